@@ -1,0 +1,109 @@
+#pragma once
+// Asynchronous HTTP client on libcurl. Each request runs on a worker thread;
+// its completion is delivered on the main thread (through MainThread), and
+// the request handle is awaitable by routines (keepWaiting() is true until
+// the completion has been delivered).
+//
+// Success means: the transfer finished, the status is 2xx, the body is whole
+// (as long as its Content-Length says) and within the size limit. Anything
+// else is an error result. A download to a file is written to a temporary
+// file in the target's folder and renamed over the target only on success.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class HttpMethod { Get, Head, Post };
+
+enum class HttpResult {
+  InProgress,
+  Success,
+  ConnectionError,  // refused, unresolvable host, reset connection
+  HttpError,        // the server answered with a status outside 2xx
+  Timeout,
+  Truncated,        // fewer bytes than the Content-Length announced
+  TooLarge,         // the answer exceeded maxBytes
+  Aborted,
+  FileError,        // the target file could not be written
+};
+
+const char* ToString(HttpResult r);
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;
+  HttpHeaders headers;
+  std::string body;                  // POST body
+  std::string contentType;           // POST content type; empty: none set
+  double timeoutSeconds = 30;        // whole transfer
+  double connectTimeoutSeconds = 10;
+  uint64_t maxBytes = 64ull << 20;   // largest accepted body
+  std::string downloadPath;          // empty: body kept in memory
+};
+
+struct HttpResponse {
+  HttpResult result = HttpResult::InProgress;
+  long status = 0;              // HTTP status, 0 when none was received
+  std::string error;            // what went wrong, empty on success
+  std::string body;             // in-memory downloads only
+  HttpHeaders headers;          // response headers of the final answer, in order
+  std::string filePath;         // file downloads: the target, set on success
+  uint64_t bytes = 0;           // body bytes received
+  int64_t contentLength = -1;   // announced length, -1 when not announced
+
+  bool ok() const { return result == HttpResult::Success; }
+  // First header of that name (case-insensitive), empty when absent.
+  std::string Header(const std::string& name) const;
+};
+
+// A request in flight. Copies share the request; all methods may be called
+// from the main thread; progress and Abort from any thread.
+class HttpHandle {
+ public:
+  HttpHandle() = default;
+
+  bool valid() const { return m_State != nullptr; }
+  // True until the completion has been delivered on the main thread.
+  bool keepWaiting() const;
+  bool isDone() const { return valid() && !keepWaiting(); }
+  // Asks the transfer to stop; the completion then reports Aborted (unless
+  // it had already finished).
+  void Abort() const;
+  uint64_t downloadedBytes() const;
+  // 0..1 when the length is known, otherwise 0 until done, then 1.
+  float downloadProgress() const;
+  // The response; meaningful once isDone().
+  const HttpResponse& response() const;
+
+  struct State;
+  explicit HttpHandle(std::shared_ptr<State> s) : m_State(std::move(s)) {}
+
+ private:
+  std::shared_ptr<State> m_State;
+};
+
+class Http {
+ public:
+  using Completion = std::function<void(const HttpResponse&)>;
+
+  static HttpHandle Send(HttpRequest request, Completion onComplete = {});
+  static HttpHandle Get(const std::string& url, Completion onComplete = {});
+  static HttpHandle Head(const std::string& url, Completion onComplete = {});
+  static HttpHandle Post(const std::string& url, std::string body, std::string contentType,
+                         Completion onComplete = {});
+  static HttpHandle Download(const std::string& url, const std::string& path, Completion onComplete = {});
+
+  // Requests whose worker has not finished yet.
+  static size_t Active();
+  // Aborts every request and waits for the workers (shutdown and tests).
+  static void AbortAllAndWait();
+};
+
+}  // namespace engine
