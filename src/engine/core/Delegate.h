@@ -1,0 +1,76 @@
+#pragma once
+// Multicast callback: handlers are added (Add returns a handle) and removed by
+// handle; Assign replaces every handler. Invoke runs the handlers present when
+// it began, skipping any removed meanwhile; handlers added during an Invoke
+// run from the next one.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct DelegateHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const DelegateHandle&) const = default;
+};
+
+template <typename... Args>
+class Delegate {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  DelegateHandle Add(Fn fn) {
+    if (!fn) return {};
+    auto e = std::make_shared<Entry>(Entry{++m_Next, std::move(fn), true});
+    m_Entries.push_back(e);
+    return {e->id};
+  }
+
+  bool Remove(DelegateHandle h) {
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
+      if ((*it)->id == h.id) {
+        (*it)->live = false;
+        m_Entries.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Replaces all handlers with `fn` (none when `fn` is empty).
+  DelegateHandle Assign(Fn fn) {
+    Clear();
+    return Add(std::move(fn));
+  }
+
+  void Clear() {
+    for (auto& e : m_Entries) e->live = false;
+    m_Entries.clear();
+  }
+
+  void Invoke(Args... args) const {
+    auto snapshot = m_Entries;
+    for (auto& e : snapshot) {
+      if (e->live) e->fn(args...);
+    }
+  }
+  void operator()(Args... args) const { Invoke(args...); }
+
+  bool Empty() const { return m_Entries.empty(); }
+  size_t Count() const { return m_Entries.size(); }
+  explicit operator bool() const { return !Empty(); }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    Fn fn;
+    bool live;
+  };
+  std::vector<std::shared_ptr<Entry>> m_Entries;
+  uint64_t m_Next = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Event lists bound in templates: calls of {target object, component type,
+// method name, optional argument}, plus listeners added from code.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+struct PersistentCall {
+  Ref<GameObject> target;
+  std::string type;    // component type on the target
+  std::string method;  // a bound method of that type
+  MethodArg arg;
+};
+
+class EventList {
+ public:
+  std::vector<PersistentCall> calls;
+
+  DelegateHandle AddListener(std::function<void()> fn) { return m_Listeners.Add(std::move(fn)); }
+  void RemoveListener(DelegateHandle h) { m_Listeners.Remove(h); }
+  void RemoveAllListeners() { m_Listeners.Clear(); }
+  int GetPersistentEventCount() const { return static_cast<int>(calls.size()); }
+  size_t ListenerCount() const { return m_Listeners.Count(); }
+
+  // Template calls in order (a destroyed target is skipped), then listeners.
+  void Invoke() const;
+
+ private:
+  Delegate<> m_Listeners;
+};
+
+}  // namespace engine

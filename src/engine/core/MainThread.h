@@ -1,0 +1,23 @@
+#pragma once
+// Work handed to the main thread from any thread. Posted work runs in the
+// frame's routine pass (after due routines), in the order it was posted.
+// Delayed work waits the given seconds of real time (realtimeSinceStartup).
+#include <functional>
+
+namespace engine {
+
+class MainThread {
+ public:
+  static void Post(std::function<void()> fn);
+  static void PostDelayed(double realSeconds, std::function<void()> fn);
+  // Runs everything due now; called by the world once a frame. Exceptions
+  // escaping a task are logged and do not stop the others.
+  static void RunDue();
+  static bool IsMainThread();
+  // Marks the calling thread as the main thread (the world does this).
+  static void BindToCurrentThread();
+  static void Clear();
+  static size_t Pending();
+};
+
+}  // namespace engine

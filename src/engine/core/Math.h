@@ -1,0 +1,213 @@
+#pragma once
+// Small value types: vectors, quaternion, colour, rectangle, and Mathf.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct Mathf {
+  static constexpr float PI = 3.14159265358979f;
+  static constexpr float Deg2Rad = PI / 180.f;
+  static constexpr float Rad2Deg = 180.f / PI;
+  static constexpr float Epsilon = 1e-6f;
+  static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
+  static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+  static float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+  static float MoveTowards(float cur, float target, float maxDelta) {
+    if (std::fabs(target - cur) <= maxDelta) return target;
+    return cur + (target > cur ? maxDelta : -maxDelta);
+  }
+  static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+  static float PingPong(float t, float length) {
+    t = Repeat(t, length * 2.f);
+    return length - std::fabs(t - length);
+  }
+  static float DeltaAngle(float a, float b) {
+    float d = Repeat(b - a, 360.f);
+    if (d > 180.f) d -= 360.f;
+    return d;
+  }
+  static bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
+  }
+  static float Sign(float f) { return f >= 0.f ? 1.f : -1.f; }
+  static float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    t = -2.f * t * t * t + 3.f * t * t;
+    return to * t + from * (1.f - t);
+  }
+};
+
+struct Vector2 {
+  float x = 0, y = 0;
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  Vector2 operator-() const { return {-x, -y}; }
+  Vector2 operator*(float s) const { return {x * s, y * s}; }
+  Vector2 operator/(float s) const { return {x / s, y / s}; }
+  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+  bool operator==(const Vector2&) const = default;
+  float magnitude() const { return std::sqrt(x * x + y * y); }
+  float sqrMagnitude() const { return x * x + y * y; }
+  Vector2 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vector2{}; }
+  static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+  static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+  static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+  static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+  static Vector2 MoveTowards(Vector2 cur, Vector2 target, float maxDelta) {
+    Vector2 d = target - cur; float m = d.magnitude();
+    if (m <= maxDelta || m == 0.f) return target;
+    return cur + d / m * maxDelta;
+  }
+  static float SignedAngle(Vector2 from, Vector2 to) {
+    return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y) * Mathf::Rad2Deg;
+  }
+  static float Angle(Vector2 from, Vector2 to) { return std::fabs(SignedAngle(from, to)); }
+  static constexpr Vector2 zero() { return {0, 0}; }
+  static constexpr Vector2 one() { return {1, 1}; }
+  static constexpr Vector2 up() { return {0, 1}; }
+  static constexpr Vector2 right() { return {1, 0}; }
+};
+inline Vector2 operator*(float s, Vector2 v) { return v * s; }
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit like the 2D games expect
+  operator Vector2() const { return {x, y}; }              // NOLINT
+  Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vector3 operator-() const { return {-x, -y, -z}; }
+  Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  bool operator==(const Vector3&) const = default;
+  float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  float sqrMagnitude() const { return x * x + y * y + z * z; }
+  Vector3 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vector3{}; }
+  static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+  static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+  static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta) {
+    Vector3 d = target - cur; float m = d.magnitude();
+    if (m <= maxDelta || m == 0.f) return target;
+    return cur + d / m * maxDelta;
+  }
+  static constexpr Vector3 zero() { return {0, 0, 0}; }
+  static constexpr Vector3 one() { return {1, 1, 1}; }
+  static constexpr Vector3 up() { return {0, 1, 0}; }
+  static constexpr Vector3 right() { return {1, 0, 0}; }
+  static constexpr Vector3 forward() { return {0, 0, 1}; }
+};
+inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+
+struct Vector4 {
+  float x = 0, y = 0, z = 0, w = 0;
+  bool operator==(const Vector4&) const = default;
+};
+
+// Rotation; Euler angles in degrees, applied Z, then X, then Y (extrinsic).
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+  static Quaternion identity() { return {}; }
+  static Quaternion AngleAxis(float deg, Vector3 axis);
+  static Quaternion Euler(Vector3 deg);
+  static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+  Vector3 eulerAngles() const;
+  Quaternion operator*(const Quaternion& q) const {
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
+            w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+  }
+  Vector3 operator*(Vector3 v) const;
+  Quaternion Inverse() const { return {-x, -y, -z, w}; }
+  bool IsIdentity() const { return x == 0 && y == 0 && z == 0 && w == 1; }
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr Color() = default;
+  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  bool operator==(const Color&) const = default;
+  Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+  Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+  Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+  static Color Lerp(Color a, Color b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+  static constexpr Color clear() { return {0, 0, 0, 0}; }
+  static constexpr Color red() { return {1, 0, 0, 1}; }
+  static constexpr Color green() { return {0, 1, 0, 1}; }
+  static constexpr Color blue() { return {0, 0, 1, 1}; }
+  static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
+  static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+  // "#RRGGBB" or "#RRGGBBAA"; false when the text is not a colour.
+  static bool TryParseHtml(const std::string& text, Color& out);
+  std::string ToHtml() const;  // "#RRGGBBAA"
+};
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 center() const { return {x + width / 2, y + height / 2}; }
+  Vector2 size() const { return {width, height}; }
+  Vector2 min() const { return {x, y}; }
+  Vector2 max() const { return {x + width, y + height}; }
+  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool Overlaps(const Rect& o) const {
+    return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+// Axis-aligned bounds by centre and extents.
+struct Bounds {
+  Vector3 center, extents;
+  Bounds() = default;
+  Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+  Vector3 size() const { return extents * 2.f; }
+  Vector3 min() const { return center - extents; }
+  Vector3 max() const { return center + extents; }
+  // Touching counts as intersecting.
+  bool Intersects(const Bounds& o) const {
+    Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+  }
+  bool Contains(Vector3 p) const {
+    Vector3 a0 = min(), a1 = max();
+    return p.x >= a0.x && p.x <= a1.x && p.y >= a0.y && p.y <= a1.y && p.z >= a0.z && p.z <= a1.z;
+  }
+  void Encapsulate(Vector3 p) {
+    Vector3 a0 = min(), a1 = max();
+    a0 = {std::min(a0.x, p.x), std::min(a0.y, p.y), std::min(a0.z, p.z)};
+    a1 = {std::max(a1.x, p.x), std::max(a1.y, p.y), std::max(a1.z, p.z)};
+    center = (a0 + a1) * 0.5f;
+    extents = (a1 - a0) * 0.5f;
+  }
+  void Encapsulate(const Bounds& b) { Encapsulate(b.min()); Encapsulate(b.max()); }
+  bool operator==(const Bounds&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+struct LoaderEntry {
+  std::vector<std::string> extensions;
+  Resources::Loader load;
+};
+struct State {
+  std::map<std::type_index, LoaderEntry> loaders;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+};
+State& S() {
+  static State s;
+  return s;
+}
+bool IsFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+}  // namespace
+
+bool ReadFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& file, const std::string& contents) {
+  fs::path target(file);
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  std::string tmp = file + ".tmp" + std::to_string(::getpid());
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Resources::AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+  S().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+}
+
+std::string Resources::FileFor(std::type_index type, const std::string& path) {
+  auto& s = S();
+  fs::path base = fs::path(Application::assetsPath()) / path;
+  auto it = s.loaders.find(type);
+  if (it != s.loaders.end()) {
+    for (auto& ext : it->second.extensions) {
+      fs::path p = base;
+      p += ext;
+      if (IsFile(p)) return p.string();
+    }
+  }
+  if (IsFile(base)) return base.string();
+  return {};
+}
+
+bool Resources::Exists(const std::string& path) {
+  fs::path base = fs::path(Application::assetsPath()) / path;
+  if (IsFile(base)) return true;
+  for (auto& [type, entry] : S().loaders)
+    for (auto& ext : entry.extensions) {
+      fs::path p = base;
+      p += ext;
+      if (IsFile(p)) return true;
+    }
+  return false;
+}
+
+std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, const std::string& path, bool reportMissing) {
+  auto& s = S();
+  auto key = std::make_pair(type, path);
+  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  auto lit = s.loaders.find(type);
+  if (lit == s.loaders.end()) {
+    Debug::LogError("Resources.Load(\"" + path + "\"): no loader for this resource type");
+    return nullptr;
+  }
+  std::string file = FileFor(type, path);
+  if (file.empty()) {
+    if (reportMissing) Debug::LogError("Resources.Load(\"" + path + "\"): no such resource under " + Application::assetsPath());
+    return nullptr;
+  }
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = lit->second.load(file, path);
+  } catch (const std::exception& e) {
+    Debug::LogError("Resources.Load(\"" + path + "\"): " + file + ": " + e.what());
+    return nullptr;
+  }
+  if (!asset) return nullptr;
+  asset->path = path;
+  s.cache[key] = asset;
+  return asset;
+}
+
+std::vector<std::string> Resources::ListFolder(std::type_index type, const std::string& folder) {
+  std::vector<std::string> out;
+  auto& s = S();
+  auto lit = s.loaders.find(type);
+  if (lit == s.loaders.end()) return out;
+  fs::path dir = fs::path(Application::assetsPath()) / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir, ec)) {
+    if (!e.is_regular_file()) continue;
+    std::string ext = e.path().extension().string();
+    auto& exts = lit->second.extensions;
+    if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+    names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  for (auto& n : names) out.push_back(folder.empty() ? n : folder + "/" + n);
+  return out;
+}
+
+void Resources::UnloadUnusedAssets() {
+  auto& c = S().cache;
+  for (auto it = c.begin(); it != c.end();) {
+    if (it->second.use_count() == 1) it = c.erase(it);
+    else ++it;
+  }
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+size_t Resources::CachedCount() { return S().cache.size(); }
+
+void Resources::Put(std::type_index type, const std::string& path, std::shared_ptr<Asset> asset) {
+  if (!asset) return;
+  asset->path = path;
+  S().cache[{type, path}] = std::move(asset);
+}
+
+namespace {
+// Text files load as TextAsset.
+const bool g_TextLoader = [] {
+  Resources::RegisterLoader<TextAsset>({".txt", ".json", ".csv", ".bytes", ".xml"},
+                                       [](const std::string& file, const std::string&) -> std::shared_ptr<Asset> {
+                                         auto t = std::make_shared<TextAsset>();
+                                         if (!ReadFile(file, t->text)) {
+                                           Debug::LogError("Cannot read " + file);
+                                           return nullptr;
+                                         }
+                                         return t;
+                                       });
+  return true;
+}();
+}  // namespace
+
+}  // namespace engine
