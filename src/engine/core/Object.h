@@ -8,6 +8,8 @@
 namespace engine {
 
 class TypeInfo;
+template <typename T>
+class TypeBuilder;  // Serialize.h
 class GameObject;
 class Transform;
 

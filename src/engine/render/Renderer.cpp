@@ -36,6 +36,10 @@ Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3
 
 bool Renderer::isVisible() const { return isActiveAndEnabled(); }
 
+void Renderer::Reflect(TypeBuilder<Renderer>& t) {
+  t.Field("sortingLayerName", &Renderer::sortingLayerName).Field("sortingOrder", &Renderer::sortingOrder);
+}
+
 ENGINE_REGISTER(Renderer)
 
 }  // namespace engine

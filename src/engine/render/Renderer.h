@@ -35,9 +35,7 @@ class Renderer : public Behaviour {
   virtual void Draw(RenderContext& /*ctx*/) {}
   bool isVisible() const;
 
-  template <typename B> static void Reflect(B& t) {
-    t.Field("sortingLayerName", &Renderer::sortingLayerName).Field("sortingOrder", &Renderer::sortingOrder);
-  }
+  static void Reflect(TypeBuilder<Renderer>& t);
 };
 
 }  // namespace engine
