@@ -1,0 +1,91 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace platform {
+
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+  std::string temp = path + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (ok) ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f) {
+    ok = ok && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+  }
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp, ec);
+    engine::Debug::LogError("Cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+namespace {
+std::mutex g_IdMutex;
+
+std::string IdsPath() {
+  return (std::filesystem::path(engine::Application::persistentDataPath()) / "vendor-ids.json").string();
+}
+
+nlohmann::json ReadIds(const std::string& path) {
+  nlohmann::json ids = nlohmann::json::object();
+  std::string text;
+  if (ReadWholeFile(path, text)) {
+    try {
+      ids = nlohmann::json::parse(text);
+      if (!ids.is_object()) ids = nlohmann::json::object();
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("Install ids " + path + " are damaged (" + e.what() + "); making new ones");
+      ids = nlohmann::json::object();
+    }
+  }
+  return ids;
+}
+}  // namespace
+
+void ForgetInstallId(const std::string& name) {
+  std::lock_guard lock(g_IdMutex);
+  std::string path = IdsPath();
+  auto ids = ReadIds(path);
+  if (ids.erase(name)) WriteFileAtomically(path, ids.dump(2));
+}
+
+std::string InstallId(const std::string& name, int hexDigits) {
+  std::lock_guard lock(g_IdMutex);
+  std::string path = IdsPath();
+  auto ids = ReadIds(path);
+  if (ids.contains(name) && ids[name].is_string()) return ids[name].get<std::string>();
+  static std::mt19937_64 rng{std::random_device{}()};
+  std::string id;
+  static const char* hex = "0123456789abcdef";
+  for (int i = 0; i < hexDigits; ++i) id += hex[rng() % 16];
+  ids[name] = id;
+  WriteFileAtomically(path, ids.dump(2));
+  return id;
+}
+
+}  // namespace platform

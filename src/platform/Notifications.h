@@ -1,0 +1,52 @@
+#pragma once
+// Local-notification stand-in in the shape of Android's notification
+// centre: a channel, notifications scheduled by id (a later one with the same
+// id replaces the earlier), cancel, status. Kept in
+// "<data folder>/notifications.json", written atomically. Main thread only.
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct AndroidNotificationChannel {
+  std::string Id, Name, Description;
+  int Importance = 3;
+};
+
+struct AndroidNotification {
+  std::string Title, Text;
+  std::chrono::system_clock::time_point FireTime;
+};
+
+enum class NotificationStatus { Unavailable, Unknown, Scheduled, Delivered };
+const char* ToString(NotificationStatus s);
+
+struct ScheduledNotification {
+  int id = 0;
+  std::string channelId;
+  AndroidNotification notification;
+};
+
+class AndroidNotificationCenter {
+ public:
+  static void RegisterNotificationChannel(const AndroidNotificationChannel& channel);
+  static std::vector<AndroidNotificationChannel> Channels();
+  // Schedules under an id the centre chooses; returns it (-1 when refused).
+  static int SendNotification(const AndroidNotification& n, const std::string& channelId);
+  static bool SendNotificationWithExplicitID(const AndroidNotification& n, const std::string& channelId, int id);
+  static bool UpdateScheduledNotification(int id, const AndroidNotification& n, const std::string& channelId);
+  static void CancelNotification(int id);
+  static void CancelScheduledNotification(int id);
+  static void CancelAllNotifications();
+  // Scheduled before its fire time (the engine's wall clock), Delivered after,
+  // Unknown for an id that is not kept.
+  static NotificationStatus CheckScheduledNotificationStatus(int id);
+  static std::vector<ScheduledNotification> Notifications();  // by fire time
+  // One line per channel and notification, for `game --notifications`.
+  static std::string ListAsText();
+  static std::string Path();
+  static void Reset();  // forgets the in-memory copy; the file is read again on next use
+};
+
+}  // namespace platform
