@@ -1,0 +1,42 @@
+#pragma once
+// A sprite: a rectangle of a texture with a pivot, a pixels-per-unit scale
+// and a 9-slice border. Loaded from "<path>.png" or from a procedural
+// declaration "<path>.sprite.json" (see SpriteAssets.cpp for the format):
+//   Resources::Load<Sprite>("Images/Level/bowl")
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Sprite : public Asset {
+ public:
+  std::string name;
+  std::shared_ptr<Texture2D> texture;
+  Rect rect;                      // in texture pixels, y up
+  Vector2 pivot{0.5f, 0.5f};      // normalised inside rect: (0, 0) bottom-left
+  float pixelsPerUnit = 100;
+  Vector4 border;                 // 9-slice insets in pixels: left, bottom, right, top
+  bool isPlaceholder = false;     // drawn in place of a missing or broken asset
+
+  // A sprite over the whole texture when `rect` is empty.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect = {},
+                                        Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+                                        Vector4 border = {});
+  // A visible stand-in (magenta and black checker with the name written on
+  // it) for an asset that is missing or does not decode.
+  static std::shared_ptr<Sprite> Placeholder(const std::string& name, int width = 100, int height = 100);
+
+  // Size in world units at scale 1.
+  Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+  // Local-space bounds (pivot at the origin), in world units.
+  Rect localRect() const {
+    Vector2 s = worldSize();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  }
+};
+
+}  // namespace engine
