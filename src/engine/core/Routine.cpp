@@ -62,6 +62,8 @@ WaitAwaiter Routine::promise_type::await_transform(const Coroutine& other) {
   auto a = Begin(state, WaitKind::Routine);
   state->other = other.state();
   a.readyNow = !other.state() || other.state()->finished();
+  // The waiter resumes as soon as the other routine ends, in that pass.
+  if (!a.readyNow) other.state()->waiters.push_back(state->weak_from_this());
   return a;
 }
 WaitAwaiter Routine::promise_type::await_transform(Routine&& nested) {
@@ -97,13 +99,16 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
 
 void RoutineScheduler::Enqueue(RoutineState* s) {
   if (s->stopped) return;
-  s->beginFrame = Time::frameCount;
+  // Between frames (test code, window events) a wait belongs to the frame
+  // that just ended, so it resumes in the next one.
+  World* w = World::CurrentOrNull();
+  s->beginFrame = (w && w->InFrame()) ? Time::frameCount : Time::frameCount - 1;
   s->beginFixedStep = m_FixedSteps;
-  auto sp = s->shared_from_this();
+  Entry e{s->shared_from_this(), ++s->waitSeq};
   switch (s->kind) {
-    case WaitKind::EndOfFrame: m_EndOfFrame.push_back(std::move(sp)); break;
-    case WaitKind::FixedStep: m_Fixed.push_back(std::move(sp)); break;
-    default: m_Frame.push_back(std::move(sp)); break;
+    case WaitKind::EndOfFrame: m_EndOfFrame.push_back(std::move(e)); break;
+    case WaitKind::FixedStep: m_Fixed.push_back(std::move(e)); break;
+    default: m_Frame.push_back(std::move(e)); break;
   }
 }
 
@@ -132,7 +137,21 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
   } else if (s->stopped) {
     s->DestroyFrame();
   }
-  if (s->finished()) s->owner = nullptr;
+  if (s->finished()) {
+    s->owner = nullptr;
+    WakeWaiters(*s);
+  }
+}
+
+void RoutineScheduler::WakeWaiters(RoutineState& finished) {
+  auto waiters = std::move(finished.waiters);
+  finished.waiters.clear();
+  for (auto& w : waiters) {
+    auto st = w.lock();
+    if (!st || st->finished() || st->kind != WaitKind::Routine || st->other.get() != &finished) continue;
+    ++st->waitSeq;  // its queue entry goes stale
+    Resume(st);
+  }
 }
 
 bool RoutineScheduler::IsReady(const RoutineState& s) const {
@@ -151,10 +170,11 @@ bool RoutineScheduler::IsReady(const RoutineState& s) const {
 void RoutineScheduler::RunFramePass() {
   auto current = std::move(m_Frame);
   m_Frame.clear();
-  std::vector<std::shared_ptr<RoutineState>> kept;
+  std::vector<Entry> kept;
   kept.reserve(current.size());
-  for (auto& s : current) {
-    if (s->finished()) continue;
+  for (auto& e : current) {
+    if (e.stale()) continue;
+    auto& s = e.state;
     bool ready = false;
     try {
       ready = IsReady(*s);
@@ -164,7 +184,7 @@ void RoutineScheduler::RunFramePass() {
       continue;
     }
     if (ready) Resume(s);
-    else kept.push_back(std::move(s));
+    else kept.push_back(std::move(e));
   }
   // Waits begun during this pass come after the ones still waiting.
   kept.insert(kept.end(), std::make_move_iterator(m_Frame.begin()), std::make_move_iterator(m_Frame.end()));
@@ -174,19 +194,19 @@ void RoutineScheduler::RunFramePass() {
 void RoutineScheduler::RunEndOfFrame() {
   auto current = std::move(m_EndOfFrame);
   m_EndOfFrame.clear();
-  for (auto& s : current)
-    if (!s->finished()) Resume(s);
+  for (auto& e : current)
+    if (!e.stale()) Resume(e.state);
 }
 
 void RoutineScheduler::RunFixedStep() {
   ++m_FixedSteps;
   auto current = std::move(m_Fixed);
   m_Fixed.clear();
-  std::vector<std::shared_ptr<RoutineState>> kept;
-  for (auto& s : current) {
-    if (s->finished()) continue;
-    if (s->beginFixedStep < m_FixedSteps) Resume(s);
-    else kept.push_back(std::move(s));
+  std::vector<Entry> kept;
+  for (auto& e : current) {
+    if (e.stale()) continue;
+    if (e.state->beginFixedStep < m_FixedSteps) Resume(e.state);
+    else kept.push_back(std::move(e));
   }
   kept.insert(kept.end(), std::make_move_iterator(m_Fixed.begin()), std::make_move_iterator(m_Fixed.end()));
   m_Fixed = std::move(kept);
@@ -196,7 +216,7 @@ void RoutineScheduler::Clear() {
   for (auto* list : {&m_Frame, &m_EndOfFrame, &m_Fixed}) {
     auto l = std::move(*list);
     list->clear();
-    for (auto& s : l) Stop(s);
+    for (auto& e : l) Stop(e.state);
   }
 }
 

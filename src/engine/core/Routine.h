@@ -4,7 +4,8 @@
 // it at once up to its first wait and returns a Coroutine handle.
 //
 // Timing: a wait begun in frame F resumes in frame F+1 at the earliest (also
-// a zero or negative Seconds); routines resume in the order their waits began.
+// a zero or negative Seconds); one begun between frames resumes in the next
+// frame. Routines resume in the order their waits began.
 // EndOfFrame resumes at the end of the frame it was begun in; FixedStep after
 // the next fixed step.
 #include <concepts>
@@ -45,7 +46,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   bool done = false;
   bool stopped = false;
   bool running = false;
-  bool queued = false;
+  uint64_t waitSeq = 0;  // bumped at every wait; queue entries of older waits are stale
+  std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for this one to end
   ~RoutineState();
   bool finished() const { return done || stopped; }
   void DestroyFrame();
@@ -157,7 +159,13 @@ class RoutineScheduler {
  private:
   void Resume(const std::shared_ptr<RoutineState>& s);
   bool IsReady(const RoutineState& s) const;
-  std::vector<std::shared_ptr<RoutineState>> m_Frame, m_EndOfFrame, m_Fixed;
+  struct Entry {
+    std::shared_ptr<RoutineState> state;
+    uint64_t seq;
+    bool stale() const { return state->finished() || state->waitSeq != seq; }
+  };
+  void WakeWaiters(RoutineState& finished);
+  std::vector<Entry> m_Frame, m_EndOfFrame, m_Fixed;
   uint64_t m_FixedSteps = 0;
 };
 
