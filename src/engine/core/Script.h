@@ -58,6 +58,7 @@ class Script : public Behaviour {
   friend class RoutineScheduler;
   bool m_Started = false;
   bool m_Registered = false;
+  bool m_QueuedForStart = false;
   int m_Order = 0;
   std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };

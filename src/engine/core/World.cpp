@@ -133,8 +133,11 @@ void World::UnregisterScript(Script* s) {
   if (it != bucket.end()) *it = nullptr;
   m_ScriptsDirty = true;
   --m_ScriptCount;
-  auto pit = std::find(m_PendingStart.begin(), m_PendingStart.end(), s);
-  if (pit != m_PendingStart.end()) *pit = nullptr;
+  if (s->m_QueuedForStart) {
+    auto pit = std::find(m_PendingStart.begin(), m_PendingStart.end(), s);
+    if (pit != m_PendingStart.end()) *pit = nullptr;
+    s->m_QueuedForStart = false;
+  }
 }
 
 size_t World::ScriptCount() const { return m_ScriptCount; }
@@ -241,9 +244,10 @@ void World::NotifyActiveChanged(const std::vector<GameObject*>& changed, bool no
 }
 
 void World::QueueStart(Component* c) {
-  if (auto* s = dynamic_cast<Script*>(c); s && !s->m_Started &&
-      std::find(m_PendingStart.begin(), m_PendingStart.end(), s) == m_PendingStart.end())
+  if (auto* s = dynamic_cast<Script*>(c); s && !s->m_Started && !s->m_QueuedForStart) {
+    s->m_QueuedForStart = true;
     m_PendingStart.push_back(s);
+  }
 }
 
 void World::SetEnabled(Behaviour* b, bool enabled) {
@@ -553,11 +557,10 @@ void World::RunFrame(float dt) {
     std::vector<Ref<Script>> refs(pending.begin(), pending.end());
     for (auto& r : refs) {
       Script* s = r.get();
-      if (!s || s->m_Started) continue;
-      if (!s->m_EnabledNotified) {
-        m_PendingStart.push_back(s);  // disabled or inactive: starts when enabled
-        continue;
-      }
+      if (!s) continue;
+      s->m_QueuedForStart = false;
+      if (s->m_Started) continue;
+      if (!s->m_EnabledNotified) continue;  // disabled or inactive: queued again when enabled
       s->m_Started = true;
       Hook(s, "Start", [&] { s->Start(); });
     }
