@@ -78,6 +78,7 @@ struct DrawOptions {
   uint8_t stencilRef = 1;
   float alphaCutoff = 0.01f;      // stencil writes: minimum source alpha
   ImageFill fill;
+  float greyscale = 0;            // 0..1: mix of the source towards its luminance
   // Smooth (bilinear) sampling; Point is used anyway when the source maps
   // 1:1 onto whole pixels.
   bool bilinear = true;
@@ -88,6 +89,14 @@ class RenderContext {
   explicit RenderContext(Texture2D& target);
 
   Texture2D& target() { return *m_Target; }
+  // World units to target pixels for world renderers (set by the render
+  // system for the camera being drawn).
+  Matrix2D worldToPixels;
+  // Pixels per world unit of worldToPixels.
+  float pixelsPerUnit = 1;
+  // A stencil test (against 1) applied to draws whose options have none:
+  // the render system sets it around renderers that interact with masks.
+  StencilTest maskTest = StencilTest::None;
   int width() const { return m_Target->width(); }
   int height() const { return m_Target->height(); }
 
@@ -155,7 +164,6 @@ class RenderContext {
   // its (u, v) in 0..1 across `local` and writes it.
   template <typename Shade>
   void Raster(const Matrix2D& m, const Rect& local, const DrawOptions& opt, Shade&& shade);
-  void Blend(int x, int y, Color32* px, uint32_t r, uint32_t g, uint32_t b, uint32_t a, const DrawOptions& opt);
 
   Texture2D* m_Target;
   std::vector<Rect> m_ClipStack;

@@ -4,6 +4,7 @@
 // declaration "<path>.sprite.json" (see SpriteAssets.cpp for the format):
 //   Resources::Load<Sprite>("Images/Level/bowl")
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -37,6 +38,24 @@ class Sprite : public Asset {
     Vector2 s = worldSize();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
   }
+
+  // Resources::Load<Sprite>, or (after the loader's error line) a
+  // placeholder named after the path when the sprite is missing or broken.
+  static std::shared_ptr<Sprite> LoadOrPlaceholder(const std::string& path);
+};
+
+// Sprite fields of templates: a resource path; a sprite that is missing or
+// does not decode is reported with where it was asked for and replaced by a
+// placeholder, so the object stays visible.
+struct LoadContext;
+struct CloneContext;
+template <typename T, typename>
+struct FieldTraits;
+template <>
+struct FieldTraits<std::shared_ptr<Sprite>, void> {
+  static void Read(std::shared_ptr<Sprite>& v, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const std::shared_ptr<Sprite>& v);
+  static void Clone(const std::shared_ptr<Sprite>& s, std::shared_ptr<Sprite>& d, CloneContext&) { d = s; }
 };
 
 }  // namespace engine

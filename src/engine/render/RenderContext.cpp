@@ -1,0 +1,626 @@
+#include "engine/render/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Matrix2D Matrix2D::Rotate(float degrees) {
+  float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+  return {cs, sn, -sn, cs, 0, 0};
+}
+
+Matrix2D Matrix2D::TRS(Vector2 t, float degrees, Vector2 s) {
+  return Translate(t.x, t.y) * Rotate(degrees) * Scale(s.x, s.y);
+}
+
+Matrix2D Matrix2D::Inverse() const {
+  float det = Determinant();
+  if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+  float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+bool ImageFill::Covers(float u, float v) const {
+  if (method == Method::None) return true;
+  float amt = Mathf::Clamp01(amount);
+  if (amt >= 1) return true;
+  if (amt <= 0) return false;
+  switch (method) {
+    case Method::Horizontal: return origin == 1 ? u >= 1 - amt : u < amt;
+    case Method::Vertical: return origin == 1 ? v >= 1 - amt : v < amt;
+    default: break;
+  }
+  // Radial: the angle swept from the start direction around the centre,
+  // counter-clockwise angles from +x.
+  float cx = 0.5f, cy = 0.5f, start = 0, range = 360;
+  int o = ((origin % 4) + 4) % 4;
+  if (method == Method::Radial90) {
+    // Corner centres and the lower angle of the quadrant they cover.
+    static const float corners[4][3] = {{0, 0, 0}, {0, 1, 270}, {1, 1, 180}, {1, 0, 90}};
+    range = 90;
+    cx = corners[o][0];
+    cy = corners[o][1];
+    start = corners[o][2] + (clockwise ? range : 0);
+  } else if (method == Method::Radial180) {
+    static const float edges[4][3] = {{0.5f, 0, 0}, {0, 0.5f, 270}, {0.5f, 1, 180}, {1, 0.5f, 90}};
+    range = 180;
+    cx = edges[o][0];
+    cy = edges[o][1];
+    start = edges[o][2] + (clockwise ? range : 0);
+  } else {
+    static const float starts[4] = {270, 0, 90, 180};  // bottom, right, top, left
+    start = starts[o];
+  }
+  float ang = std::atan2(v - cy, u - cx) * Mathf::Rad2Deg;
+  float swept = Mathf::Repeat(clockwise ? start - ang : ang - start, 360.f);
+  if (swept > 359.999f) swept = 0;
+  return swept <= amt * range;
+}
+
+RenderContext::RenderContext(Texture2D& target) : m_Target(&target) {}
+
+void RenderContext::Clear(Color c) { m_Target->Fill(Color32::From(c)); }
+
+void RenderContext::PushClipRect(const Rect& r) {
+  Rect cur = clipRect();
+  float x0 = std::max(cur.x, r.x), y0 = std::max(cur.y, r.y);
+  float x1 = std::min(cur.xMax(), r.xMax()), y1 = std::min(cur.yMax(), r.yMax());
+  m_ClipStack.push_back({x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)});
+}
+
+void RenderContext::PopClipRect() {
+  if (m_ClipStack.empty()) {
+    Debug::LogError("RenderContext: PopClipRect without a matching PushClipRect");
+    return;
+  }
+  m_ClipStack.pop_back();
+}
+
+Rect RenderContext::clipRect() const {
+  if (!m_ClipStack.empty()) return m_ClipStack.back();
+  return {0, 0, static_cast<float>(width()), static_cast<float>(height())};
+}
+
+void RenderContext::EnsureStencil() {
+  size_t n = static_cast<size_t>(width()) * static_cast<size_t>(height());
+  if (m_Stencil.size() != n) m_Stencil.assign(n, 0);
+}
+
+void RenderContext::ClearStencil(uint8_t value) {
+  EnsureStencil();
+  std::fill(m_Stencil.begin(), m_Stencil.end(), value);
+}
+
+uint8_t RenderContext::GetStencil(int x, int y) const {
+  if (m_Stencil.empty() || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+  return m_Stencil[static_cast<size_t>(height() - 1 - y) * static_cast<size_t>(width()) + static_cast<size_t>(x)];
+}
+
+RenderContext::Clip RenderContext::EffectiveClip(const DrawOptions& opt) const {
+  Rect r = clipRect();
+  if (opt.clip) {
+    const Rect& o = *opt.clip;
+    float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+    float x1 = std::min(r.xMax(), o.xMax()), y1 = std::min(r.yMax(), o.yMax());
+    r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  // Pixels whose centres are inside the rectangle.
+  Clip c{static_cast<int>(std::ceil(r.x - 0.5f)), static_cast<int>(std::ceil(r.y - 0.5f)),
+         static_cast<int>(std::ceil(r.xMax() - 0.5f)), static_cast<int>(std::ceil(r.yMax() - 0.5f))};
+  c.x0 = std::max(c.x0, 0);
+  c.y0 = std::max(c.y0, 0);
+  c.x1 = std::min(c.x1, width());
+  c.y1 = std::min(c.y1, height());
+  return c;
+}
+
+namespace {
+
+// Tint and alpha as 0..256 integer factors.
+struct Tint {
+  uint32_t r, g, b, a;
+  bool identity;
+  Tint(const DrawOptions& o) {  // NOLINT
+    auto f = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 256.f + 0.5f); };
+    r = f(o.tint.r);
+    g = f(o.tint.g);
+    b = f(o.tint.b);
+    a = f(o.tint.a * o.alpha);
+    identity = r == 256 && g == 256 && b == 256 && a == 256;
+  }
+};
+
+// Source-over blend of a straight-alpha colour into a straight-alpha pixel.
+inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a == 0) return;
+  if (a >= 255) {
+    d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+    return;
+  }
+  if (d.a == 255) {
+    uint32_t ia = 255 - a;
+    d.r = static_cast<uint8_t>((r * a + d.r * ia + 127) / 255);
+    d.g = static_cast<uint8_t>((g * a + d.g * ia + 127) / 255);
+    d.b = static_cast<uint8_t>((b * a + d.b * ia + 127) / 255);
+    return;
+  }
+  uint32_t da = d.a * (255 - a) / 255;
+  uint32_t oa = a + da;
+  if (oa == 0) return;
+  d.r = static_cast<uint8_t>((r * a + d.r * da) / oa);
+  d.g = static_cast<uint8_t>((g * a + d.g * da) / oa);
+  d.b = static_cast<uint8_t>((b * a + d.b * da) / oa);
+  d.a = static_cast<uint8_t>(oa);
+}
+
+// The per-pixel tail shared by every draw: stencil test, stencil write or
+// colour blend.
+struct PixelSink {
+  const DrawOptions& opt;
+  Tint tint;
+  uint8_t cutoff;
+  uint32_t grey;
+  StencilTest test;
+  uint8_t ref;
+  PixelSink(const DrawOptions& o, StencilTest fallback) : opt(o), tint(o) {
+    test = o.stencilTest != StencilTest::None ? o.stencilTest : fallback;
+    ref = o.stencilTest != StencilTest::None ? o.stencilRef : 1;
+    grey = static_cast<uint32_t>(Mathf::Clamp01(o.greyscale) * 256.f);
+    cutoff = static_cast<uint8_t>(Mathf::Clamp01(o.alphaCutoff) * 255.f);
+  }
+  bool needsStencil() const { return test != StencilTest::None || opt.stencilWrite != StencilWrite::Off; }
+  // `s` may be null when needsStencil() is false.
+  inline bool Put(Color32& d, uint8_t* s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) const {
+    if (!tint.identity) {
+      r = r * tint.r >> 8;
+      g = g * tint.g >> 8;
+      b = b * tint.b >> 8;
+      a = a * tint.a >> 8;
+    }
+    if (a == 0) return false;
+    if (grey) {
+      int l = static_cast<int>((r * 77 + g * 150 + b * 29) >> 8), k = static_cast<int>(grey);
+      r = static_cast<uint32_t>(static_cast<int>(r) + (l - static_cast<int>(r)) * k / 256);
+      g = static_cast<uint32_t>(static_cast<int>(g) + (l - static_cast<int>(g)) * k / 256);
+      b = static_cast<uint32_t>(static_cast<int>(b) + (l - static_cast<int>(b)) * k / 256);
+    }
+    if (test == StencilTest::Inside && *s < ref) return false;
+    if (test == StencilTest::Outside && *s >= ref) return false;
+    if (opt.stencilWrite != StencilWrite::Off) {
+      if (a > cutoff) *s = opt.stencilWrite == StencilWrite::Replace ? opt.stencilRef : 0;
+      return true;
+    }
+    BlendPixel(d, r, g, b, a);
+    return true;
+  }
+};
+
+inline int Wrap(int i, int n, bool repeat) {
+  if (repeat) {
+    i %= n;
+    return i < 0 ? i + n : i;
+  }
+  return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+// Interval of t (as [lo, hi)) where 0 <= a + k*t < 1.
+inline void UnitInterval(float a, float k, float& lo, float& hi) {
+  if (std::fabs(k) < 1e-12f) {
+    if (a < -1e-6f || a >= 1.f + 1e-6f) {
+      lo = 1;
+      hi = 0;
+    } else {
+      lo = -1e30f;
+      hi = 1e30f;
+    }
+    return;
+  }
+  float t0 = -a / k, t1 = (1 - a) / k;
+  lo = std::min(t0, t1);
+  hi = std::max(t0, t1);
+}
+
+struct FillFrame {
+  float u0 = 0, us = 1, v0 = 0, vs = 1;  // piece uv -> whole-image uv
+};
+
+}  // namespace
+
+template <typename Shade>
+void RenderContext::Raster(const Matrix2D& m, const Rect& local, const DrawOptions& opt, Shade&& shade) {
+  if (local.width == 0 || local.height == 0 || width() == 0 || height() == 0) return;
+  Vector2 O = m.Apply(local.min());
+  Vector2 U = m.ApplyVector({local.width, 0});
+  Vector2 V = m.ApplyVector({0, local.height});
+  float det = U.x * V.y - U.y * V.x;
+  if (std::fabs(det) < 1e-9f) return;
+  // (u, v) of a pixel point p: inverse of [U V] applied to p - O.
+  float iux = V.y / det, iuy = -V.x / det, ivx = -U.y / det, ivy = U.x / det;
+  Vector2 pts[4] = {O, O + U, O + V, O + U + V};
+  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+  for (auto& p : pts) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  Clip c = EffectiveClip(opt);
+  int y0 = std::max(c.y0, static_cast<int>(std::floor(minY))), y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
+  int bx0 = std::max(c.x0, static_cast<int>(std::floor(minX))), bx1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  if (y0 >= y1 || bx0 >= bx1) return;
+  PixelSink sink(opt, maskTest);
+  bool st = sink.needsStencil();
+  if (st) EnsureStencil();
+  const int W = width(), H = height();
+  for (int y = y0; y < y1; ++y) {
+    float py = y + 0.5f - O.y;
+    float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
+    // px in [lo, hi) keeps u and v in [0, 1).
+    float ul, uh, vl, vh;
+    UnitInterval(ua, iux, ul, uh);
+    UnitInterval(va, ivx, vl, vh);
+    float lo = std::max(ul, vl), hi = std::min(uh, vh);
+    if (lo >= hi) continue;
+    int x0 = std::max(bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
+    int x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
+    if (x0 >= x1) continue;
+    Color32* row = m_Target->PixelPtr(0, y);
+    uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
+    float u = ua + iux * (x0 + 0.5f), v = va + ivx * (x0 + 0.5f);
+    for (int x = x0; x < x1; ++x, u += iux, v += ivx) {
+      float cu = Mathf::Clamp(u, 0.f, 0.99999f), cv = Mathf::Clamp(v, 0.f, 0.99999f);
+      uint32_t r, g, b, a;
+      if (!shade(cu, cv, r, g, b, a)) continue;
+      if (sink.Put(row[x], st ? srow + x : nullptr, r, g, b, a)) ++m_PixelsDrawn;
+    }
+  }
+}
+
+void RenderContext::FillRect(const Rect& pixels, Color color, const DrawOptions& opt) {
+  FillQuad(Matrix2D::Identity(), pixels, color, opt);
+}
+
+void RenderContext::FillQuad(const Matrix2D& m, const Rect& local, Color color, const DrawOptions& opt) {
+  Color32 c = Color32::From(color);
+  const ImageFill& fill = opt.fill;
+  bool filled = fill.method != ImageFill::Method::None;
+  Raster(m, local, opt, [&](float u, float v, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+    if (filled && !fill.Covers(u, v)) return false;
+    r = c.r;
+    g = c.g;
+    b = c.b;
+    a = c.a;
+    return true;
+  });
+}
+
+namespace {
+// Samples between texel centres, kept inside `src` so neighbouring slices
+// or atlas cells do not bleed in (unless the texture repeats).
+void Bilinear(const Texture2D& tex, const Rect& src, float sx, float sy, uint32_t& r, uint32_t& g, uint32_t& b,
+              uint32_t& a) {
+  float fx = sx - 0.5f, fy = sy - 0.5f;
+  if (!tex.repeat) {
+    fx = Mathf::Clamp(fx, src.x, std::max(src.x, src.xMax() - 1));
+    fy = Mathf::Clamp(fy, src.y, std::max(src.y, src.yMax() - 1));
+  }
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  uint32_t wx = static_cast<uint32_t>((fx - x0) * 256.f), wy = static_cast<uint32_t>((fy - y0) * 256.f);
+  int W = tex.width(), H = tex.height();
+  int xa = Wrap(x0, W, tex.repeat), xb = Wrap(x0 + 1, W, tex.repeat);
+  int ya = Wrap(y0, H, tex.repeat), yb = Wrap(y0 + 1, H, tex.repeat);
+  const Color32& p00 = *tex.PixelPtr(xa, ya);
+  const Color32& p10 = *tex.PixelPtr(xb, ya);
+  const Color32& p01 = *tex.PixelPtr(xa, yb);
+  const Color32& p11 = *tex.PixelPtr(xb, yb);
+  // Weights premultiplied by alpha so transparent texels do not bleed colour.
+  uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+  uint32_t a00 = w00 * p00.a, a10 = w10 * p10.a, a01 = w01 * p01.a, a11 = w11 * p11.a;
+  uint64_t as = static_cast<uint64_t>(a00) + a10 + a01 + a11;
+  a = static_cast<uint32_t>(as >> 16);
+  if (as == 0) {
+    r = g = b = 0;
+    return;
+  }
+  r = static_cast<uint32_t>((static_cast<uint64_t>(p00.r) * a00 + static_cast<uint64_t>(p10.r) * a10 +
+                             static_cast<uint64_t>(p01.r) * a01 + static_cast<uint64_t>(p11.r) * a11) / as);
+  g = static_cast<uint32_t>((static_cast<uint64_t>(p00.g) * a00 + static_cast<uint64_t>(p10.g) * a10 +
+                             static_cast<uint64_t>(p01.g) * a01 + static_cast<uint64_t>(p11.g) * a11) / as);
+  b = static_cast<uint32_t>((static_cast<uint64_t>(p00.b) * a00 + static_cast<uint64_t>(p10.b) * a10 +
+                             static_cast<uint64_t>(p01.b) * a01 + static_cast<uint64_t>(p11.b) * a11) / as);
+}
+
+// Mirrors `local` about its centre inside the map, for flips.
+Matrix2D WithFlip(const Matrix2D& m, const Rect& local, bool fx, bool fy) {
+  if (!fx && !fy) return m;
+  Vector2 c = local.center();
+  Matrix2D mirror = Matrix2D::Translate(c.x, c.y) * Matrix2D::Scale(fx ? -1.f : 1.f, fy ? -1.f : 1.f) *
+                    Matrix2D::Translate(-c.x, -c.y);
+  return m * mirror;
+}
+}  // namespace
+
+void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const Matrix2D& mIn, const Rect& local,
+                                const DrawOptions& optIn) {
+  if (tex.width() == 0 || tex.height() == 0) return;
+  Rect src = srcIn.width == 0 || srcIn.height == 0
+                 ? Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}
+                 : srcIn;
+  Matrix2D m = WithFlip(mIn, local, optIn.flipX, optIn.flipY);
+  const ImageFill& fill = optIn.fill;
+  bool filled = fill.method != ImageFill::Method::None;
+  // Flipped draws sample mirrored; the fill follows the drawn image.
+  Vector2 O = m.Apply(local.min());
+  Vector2 U = m.ApplyVector({local.width, 0});
+  Vector2 V = m.ApplyVector({0, local.height});
+  bool oneToOne = U.y == 0 && V.x == 0 && std::fabs(U.x - src.width) < 1e-3f && std::fabs(V.y - src.height) < 1e-3f &&
+                  std::fabs(O.x - std::round(O.x)) < 1e-3f && std::fabs(O.y - std::round(O.y)) < 1e-3f &&
+                  std::fabs(src.x - std::round(src.x)) < 1e-3f && std::fabs(src.y - std::round(src.y)) < 1e-3f;
+  if (oneToOne && !filled) {
+    // Straight blit: texel rows onto pixel rows.
+    PixelSink sink(optIn, maskTest);
+    bool st = sink.needsStencil();
+    if (st) EnsureStencil();
+    Clip c = EffectiveClip(optIn);
+    int dx = static_cast<int>(std::round(O.x)), dy = static_cast<int>(std::round(O.y));
+    int sx = static_cast<int>(std::round(src.x)), sy = static_cast<int>(std::round(src.y));
+    int w = static_cast<int>(std::round(src.width)), h = static_cast<int>(std::round(src.height));
+    int x0 = std::max(c.x0, dx), x1 = std::min(c.x1, dx + w);
+    int y0 = std::max(c.y0, dy), y1 = std::min(c.y1, dy + h);
+    const int W = width(), H = height();
+    for (int y = y0; y < y1; ++y) {
+      int ty = Wrap(sy + (y - dy), tex.height(), tex.repeat);
+      Color32* row = m_Target->PixelPtr(0, y);
+      uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
+      const Color32* trow = tex.PixelPtr(0, ty);
+      for (int x = x0; x < x1; ++x) {
+        const Color32& t = trow[Wrap(sx + (x - dx), tex.width(), tex.repeat)];
+        if (t.a == 0) continue;
+        if (sink.Put(row[x], st ? srow + x : nullptr, t.r, t.g, t.b, t.a)) ++m_PixelsDrawn;
+      }
+    }
+    return;
+  }
+  bool smooth = optIn.bilinear && !oneToOne;
+  const int TW = tex.width(), TH = tex.height();
+  bool fx = optIn.flipX, fy = optIn.flipY;
+  Raster(m, local, optIn, [&](float u, float v, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+    if (filled && !fill.Covers(fx ? 1 - u : u, fy ? 1 - v : v)) return false;
+    float sxf = src.x + u * src.width, syf = src.y + v * src.height;
+    if (smooth) {
+      Bilinear(tex, src, sxf, syf, r, g, b, a);
+    } else {
+      const Color32& t = *tex.PixelPtr(Wrap(static_cast<int>(sxf), TW, tex.repeat), Wrap(static_cast<int>(syf), TH, tex.repeat));
+      r = t.r;
+      g = t.g;
+      b = t.b;
+      a = t.a;
+    }
+    return a != 0;
+  });
+}
+
+void RenderContext::DrawTexture(const Texture2D& tex, const Rect& src, const Rect& dstPixels, const DrawOptions& opt) {
+  DrawTexture(tex, src, Matrix2D::Identity(), dstPixels, opt);
+}
+
+void RenderContext::DrawSprite(const Sprite& sprite, const Matrix2D& m, const Rect& local, const DrawOptions& opt) {
+  if (!sprite.texture) return;
+  DrawTexture(*sprite.texture, sprite.rect, m, local, opt);
+}
+
+namespace {
+// The three spans of a 9-slice along one axis: [start, a), [a, b), [b, end].
+struct Spans {
+  float d[4];  // destination edges
+  float s[4];  // source edges
+};
+Spans SliceAxis(float dst0, float dstLen, float src0, float srcLen, float bLo, float bHi, float scale) {
+  float lo = bLo * scale, hi = bHi * scale;
+  float total = lo + hi;
+  if (total > dstLen && total > 0) {
+    float k = dstLen / total;
+    lo *= k;
+    hi *= k;
+  }
+  return {{dst0, dst0 + lo, dst0 + dstLen - hi, dst0 + dstLen}, {src0, src0 + bLo, src0 + srcLen - bHi, src0 + srcLen}};
+}
+}  // namespace
+
+void RenderContext::DrawSpriteSliced(const Sprite& sprite, const Matrix2D& mIn, const Rect& local, float borderScale,
+                                     const DrawOptions& optIn) {
+  if (!sprite.texture) return;
+  const Vector4& bd = sprite.border;
+  if (bd.x == 0 && bd.y == 0 && bd.z == 0 && bd.w == 0) {
+    DrawSprite(sprite, mIn, local, optIn);
+    return;
+  }
+  Matrix2D m = WithFlip(mIn, local, optIn.flipX, optIn.flipY);
+  DrawOptions opt = optIn;
+  opt.flipX = opt.flipY = false;
+  opt.fill = {};
+  const Rect& sr = sprite.rect;
+  Spans xs = SliceAxis(local.x, local.width, sr.x, sr.width, bd.x, bd.z, borderScale);
+  Spans ys = SliceAxis(local.y, local.height, sr.y, sr.height, bd.y, bd.w, borderScale);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      Rect d{xs.d[i], ys.d[j], xs.d[i + 1] - xs.d[i], ys.d[j + 1] - ys.d[j]};
+      Rect s{xs.s[i], ys.s[j], xs.s[i + 1] - xs.s[i], ys.s[j + 1] - ys.s[j]};
+      if (d.width <= 0 || d.height <= 0 || s.width <= 0 || s.height <= 0) continue;
+      DrawTexture(*sprite.texture, s, m, d, opt);
+    }
+}
+
+void RenderContext::DrawSpriteTiled(const Sprite& sprite, const Matrix2D& mIn, const Rect& local, float tileScale,
+                                    const DrawOptions& optIn) {
+  if (!sprite.texture || tileScale <= 0) return;
+  Matrix2D m = WithFlip(mIn, local, optIn.flipX, optIn.flipY);
+  DrawOptions opt = optIn;
+  opt.flipX = opt.flipY = false;
+  opt.fill = {};
+  const Rect& sr = sprite.rect;
+  const Vector4& bd = sprite.border;
+  Spans xs = SliceAxis(local.x, local.width, sr.x, sr.width, bd.x, bd.z, tileScale);
+  Spans ys = SliceAxis(local.y, local.height, sr.y, sr.height, bd.y, bd.w, tileScale);
+  long tiles = 0;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      float dx0 = xs.d[i], dx1 = xs.d[i + 1], dy0 = ys.d[j], dy1 = ys.d[j + 1];
+      float sx0 = xs.s[i], sw = xs.s[i + 1] - xs.s[i], sy0 = ys.s[j], sh = ys.s[j + 1] - ys.s[j];
+      if (dx1 <= dx0 || dy1 <= dy0 || sw <= 0 || sh <= 0) continue;
+      // Corners keep one copy; edges repeat along their length; the centre
+      // repeats both ways.
+      float tw = i == 1 ? sw * tileScale : dx1 - dx0, th = j == 1 ? sh * tileScale : dy1 - dy0;
+      for (float y = dy0; y < dy1 - 1e-4f; y += th)
+        for (float x = dx0; x < dx1 - 1e-4f; x += tw) {
+          if (++tiles > 20000) {
+            Debug::LogError("RenderContext: tiled sprite '" + sprite.name + "' needs too many tiles; drawing stopped");
+            return;
+          }
+          float w = std::min(tw, dx1 - x), h = std::min(th, dy1 - y);
+          Rect s{sx0, sy0, sw * (w / tw), sh * (h / th)};
+          DrawTexture(*sprite.texture, s, m, Rect{x, y, w, h}, opt);
+        }
+    }
+}
+
+namespace {
+// Signed distance (pixels, positive inside) of p to the convex polygon's
+// edge i; the polygon is counter-clockwise.
+struct Edge {
+  float nx, ny, c;  // inside where nx*x + ny*y + c >= 0
+};
+std::vector<Edge> EdgesOf(const std::vector<Vector2>& pts) {
+  std::vector<Edge> e;
+  size_t n = pts.size();
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 &a = pts[i], &b = pts[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  float sign = area >= 0 ? 1.f : -1.f;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 &a = pts[i], &b = pts[(i + 1) % n];
+    float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-6f) continue;
+    float nx = -dy / len * sign, ny = dx / len * sign;
+    e.push_back({nx, ny, -(nx * a.x + ny * a.y)});
+  }
+  return e;
+}
+}  // namespace
+
+void RenderContext::FillConvex(const std::vector<Vector2>& points, Color color, const DrawOptions& opt) {
+  if (points.size() < 3) return;
+  auto edges = EdgesOf(points);
+  if (edges.size() < 3) return;
+  float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+  for (auto& p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  Clip c = EffectiveClip(opt);
+  int x0 = std::max(c.x0, static_cast<int>(std::floor(minX))), x1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  int y0 = std::max(c.y0, static_cast<int>(std::floor(minY))), y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
+  Color32 col = Color32::From(color);
+  PixelSink sink(opt, maskTest);
+  bool st = sink.needsStencil();
+  if (st) EnsureStencil();
+  const int W = width(), H = height();
+  for (int y = y0; y < y1; ++y) {
+    Color32* row = m_Target->PixelPtr(0, y);
+    uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
+    float py = y + 0.5f;
+    for (int x = x0; x < x1; ++x) {
+      float px = x + 0.5f, cov = 1;
+      for (auto& e : edges) {
+        float dist = e.nx * px + e.ny * py + e.c + 0.5f;
+        if (dist <= 0) {
+          cov = 0;
+          break;
+        }
+        cov = std::min(cov, dist);
+      }
+      if (cov <= 0) continue;
+      uint32_t a = static_cast<uint32_t>(col.a * cov + 0.5f);
+      if (sink.Put(row[x], st ? srow + x : nullptr, col.r, col.g, col.b, a)) ++m_PixelsDrawn;
+    }
+  }
+}
+
+void RenderContext::DrawLine(Vector2 a, Vector2 b, float thickness, Color color, const DrawOptions& opt) {
+  DrawLine(a, b, thickness, thickness, color, color, opt);
+}
+
+void RenderContext::DrawLine(Vector2 a, Vector2 b, float ta, float tb, Color ca, Color cb, const DrawOptions& opt) {
+  Vector2 d = b - a;
+  float len = d.magnitude();
+  if (len < 1e-4f || (ta <= 0 && tb <= 0)) return;
+  Vector2 dir = d / len, n{-dir.y, dir.x};
+  float ha = std::max(ta, 0.f) / 2, hb = std::max(tb, 0.f) / 2;
+  float pad = std::max(ha, hb) + 1;
+  float minX = std::min(a.x, b.x) - pad, maxX = std::max(a.x, b.x) + pad;
+  float minY = std::min(a.y, b.y) - pad, maxY = std::max(a.y, b.y) + pad;
+  Clip c = EffectiveClip(opt);
+  int x0 = std::max(c.x0, static_cast<int>(std::floor(minX))), x1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  int y0 = std::max(c.y0, static_cast<int>(std::floor(minY))), y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
+  Color32 c0 = Color32::From(ca), c1 = Color32::From(cb);
+  bool same = c0 == c1;
+  PixelSink sink(opt, maskTest);
+  bool st = sink.needsStencil();
+  if (st) EnsureStencil();
+  const int W = width(), H = height();
+  for (int y = y0; y < y1; ++y) {
+    Color32* row = m_Target->PixelPtr(0, y);
+    uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
+    for (int x = x0; x < x1; ++x) {
+      Vector2 p{x + 0.5f - a.x, y + 0.5f - a.y};
+      float along = p.x * dir.x + p.y * dir.y, across = std::fabs(p.x * n.x + p.y * n.y);
+      float t = along / len;
+      float half = ha + (hb - ha) * Mathf::Clamp01(t);
+      // Coverage: one pixel of smoothing across the sides and the flat ends.
+      float cov = std::min({half + 0.5f - across, along + 0.5f, len - along + 0.5f, 1.f});
+      if (cov <= 0) continue;
+      Color32 col = c0;
+      if (!same) {
+        float k = Mathf::Clamp01(t);
+        col = {static_cast<uint8_t>(c0.r + (c1.r - c0.r) * k), static_cast<uint8_t>(c0.g + (c1.g - c0.g) * k),
+               static_cast<uint8_t>(c0.b + (c1.b - c0.b) * k), static_cast<uint8_t>(c0.a + (c1.a - c0.a) * k)};
+      }
+      uint32_t al = static_cast<uint32_t>(col.a * cov + 0.5f);
+      if (sink.Put(row[x], st ? srow + x : nullptr, col.r, col.g, col.b, al)) ++m_PixelsDrawn;
+    }
+  }
+}
+
+void RenderContext::BlendAlphaMask(int x, int y, int w, int h, const uint8_t* coverage, Color color,
+                                   const DrawOptions& opt, int stride) {
+  if (!coverage || w <= 0 || h <= 0) return;
+  if (stride <= 0) stride = w;
+  Clip c = EffectiveClip(opt);
+  Color32 col = Color32::From(color);
+  PixelSink sink(opt, maskTest);
+  bool st = sink.needsStencil();
+  if (st) EnsureStencil();
+  const int W = width(), H = height();
+  int ys = std::max(c.y0, y), ye = std::min(c.y1, y + h);
+  int xs = std::max(c.x0, x), xe = std::min(c.x1, x + w);
+  for (int py = ys; py < ye; ++py) {
+    const uint8_t* mrow = coverage + static_cast<size_t>(h - 1 - (py - y)) * static_cast<size_t>(stride);
+    Color32* row = m_Target->PixelPtr(0, py);
+    uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - py) * static_cast<size_t>(W)] : nullptr;
+    for (int px = xs; px < xe; ++px) {
+      uint32_t cv = mrow[px - x];
+      if (cv == 0) continue;
+      if (sink.Put(row[px], st ? srow + px : nullptr, col.r, col.g, col.b, (col.a * cv + 127) / 255)) ++m_PixelsDrawn;
+    }
+  }
+}
+
+}  // namespace engine
