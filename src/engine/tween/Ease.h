@@ -1,0 +1,50 @@
+#pragma once
+// Easing functions of the tween layer. Every function maps elapsed time over
+// duration to a progress factor (0 at the start, 1 at the end; overshooting
+// eases leave [0, 1] on the way).
+#include "engine/core/AnimationCurve.h"
+
+namespace engine::tween {
+
+enum class Ease {
+  Unset,  // the layer's default: OutQuad
+  Linear,
+  InSine, OutSine, InOutSine,
+  InQuad, OutQuad, InOutQuad,
+  InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart,
+  InQuint, OutQuint, InOutQuint,
+  InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc,
+  InElastic, OutElastic, InOutElastic,
+  InBack, OutBack, InOutBack,
+  InBounce, OutBounce, InOutBounce,
+  // Flashes: overshoot = number of flashes, period = power (-1..1; 0 keeps
+  // full amplitude, positive values decay towards the end, negative towards
+  // the start).
+  Flash, InFlash, OutFlash, InOutFlash,
+  Curve,  // an AnimationCurve over [0, 1] (see TweenEase::curve)
+};
+
+// The ease a tween uses when none is set.
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+// Default overshoot of the Back eases and default amplitude of Elastic.
+inline constexpr float kDefaultOvershoot = 1.70158f;
+
+// An ease with its parameters. For Elastic, overshoot is the amplitude and
+// period 0 means 0.3 of the duration.
+struct TweenEase {
+  Ease type = Ease::Unset;
+  float overshoot = kDefaultOvershoot;
+  float period = 0;
+  // For Ease::Curve: evaluated at time/duration scaled over the curve's
+  // own time span.
+  AnimationCurve curve;
+};
+
+// Progress factor at `time` of `duration`.
+float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
+               float period = 0);
+float Evaluate(const TweenEase& ease, float time, float duration);
+
+}  // namespace engine::tween

@@ -1,0 +1,63 @@
+#pragma once
+// The current world's tweens: generic value tweens, new sequences, and
+// control of live tweens by target or id. Every call works on
+// World::Current(). Kill and the other by-target/by-id calls return the
+// number of top-level tweens they touched; tweens nested in a sequence are
+// controlled through their sequence.
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace engine::tween {
+
+class Tweens {
+ public:
+  // A tween of any float, Vector2, Vector3 or Color property from its value
+  // when the tween starts to `endValue`. Set a target (SetTarget) to kill it
+  // by target and to stop it when that object is destroyed.
+  template <typename T>
+  static Tween To(std::function<T()> getter, std::function<void(T)> setter, std::type_identity_t<T> endValue,
+                  float duration);
+  // The alpha of a colour property only.
+  static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
+                       float duration);
+  // A new empty sequence (plays like any tween; an empty one completes on
+  // its first update).
+  static tween::Sequence Sequence();
+
+  static int Kill(const void* target, bool complete = false);
+  static int KillById(const std::string& id, bool complete = false);
+  static int KillById(int64_t id, bool complete = false);
+  static int KillAll(bool complete = false);
+  static int Complete(const void* target);
+  static int CompleteById(const std::string& id);
+  static int CompleteById(int64_t id);
+  static int Pause(const void* target);
+  static int PauseById(const std::string& id);
+  static int PauseById(int64_t id);
+  static int Play(const void* target);
+  static int PlayById(const std::string& id);
+  static int PlayById(int64_t id);
+  static int Restart(const void* target);
+  static int RestartById(const std::string& id);
+  static int RestartById(int64_t id);
+  static int Rewind(const void* target);
+  static int PauseAll();
+  static int PlayAll();
+
+  // Live (not killed) top-level tweens, and those of them playing.
+  static int TotalActiveTweens();
+  static int TotalPlayingTweens();
+  // True when a live tween has this target (and, when asked, is playing).
+  static bool IsTweening(const void* target, bool alsoCheckIfIsPlaying = false);
+
+  // Multiplies the time of every tween of the world (scaled and unscaled);
+  // 1 by default.
+  static float timeScale();
+  static void SetTimeScale(float scale);
+};
+
+}  // namespace engine::tween
