@@ -1,0 +1,122 @@
+#pragma once
+// Skeleton components: SkeletonAnimation (world space, a Renderer) and
+// SkeletonGraphic (interface variant, on a RectTransform). Both hold a
+// skeleton and its animation state, start the template's animation when
+// they wake, and advance in the world's animate phase by scaled time times
+// `timeScale` (unscaled time when `unscaledTime` is set, so interface
+// skeletons run while the game is paused). They draw as a labelled
+// placeholder: a rounded box with the skeleton's name, the animation playing
+// on each track and the skin.
+//
+//   auto* sa = go->AddComponent<engine::SkeletonAnimation>();
+//   sa->skeletonDataAsset = Resources::Load<spine::SkeletonData>("Spine/Customer");
+//   sa->Initialize(false);
+//   sa->AnimationState()->SetAnimation(0, "happy", false)->Complete.Add(...);
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine {
+
+class RenderContext;
+struct Matrix2D;
+
+// What both skeleton components share.
+class SkeletonHost {
+ public:
+  virtual ~SkeletonHost() = default;
+
+  std::shared_ptr<spine::SkeletonData> skeletonDataAsset;
+  std::string initialSkinName;  // applied when initialised; empty: none
+  std::string AnimationName;    // started on track 0 when initialised; empty: none
+  bool loop = false;            // whether AnimationName loops
+  float timeScale = 1;
+  bool unscaledTime = false;
+
+  // Never null once the component woke (an empty skeleton without data).
+  spine::Skeleton* Skeleton() const { return m_Skeleton.get(); }
+  spine::AnimationState* AnimationState() const { return m_State.get(); }
+  // Initialised from skeleton data.
+  bool valid() const { return m_Skeleton && m_Built; }
+
+  // Builds the skeleton and state from skeletonDataAsset (again, when
+  // `overwrite` or the data changed).
+  void Initialize(bool overwrite);
+  // Advances the state by `delta` seconds (times timeScale) and applies it;
+  // Update(0) shows a freshly set animation at once.
+  void Update(float delta);
+  // Clears every track and returns the skeleton to the setup pose.
+  void ClearState();
+
+  // The placeholder's caption: name, "track: animation" lines, skin.
+  std::string PlaceholderLabel() const;
+
+ protected:
+  void DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local, float alpha) const;
+  virtual std::string OwnerName() const = 0;
+
+ private:
+  std::unique_ptr<spine::Skeleton> m_Skeleton;
+  std::unique_ptr<spine::AnimationState> m_State;
+  spine::SkeletonData* m_Built = nullptr;
+};
+
+class SkeletonAnimation : public Renderer, public SkeletonHost {
+  ENGINE_OBJECT(SkeletonAnimation, Renderer)
+ public:
+  Vector2 size{1, 1};  // placeholder box, world units, centred on the object
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  Bounds bounds() const override;
+  void Draw(RenderContext& ctx) override;
+
+  static void Reflect(TypeBuilder<SkeletonAnimation>& t);
+
+ protected:
+  std::string OwnerName() const override { return GetName(); }
+};
+
+// Interface skeleton: the box fills its RectTransform; `color` tints it.
+// Drawn by the render system over the world, in sortingOrder (it is not a
+// canvas graphic, so it does not mask or batch with widgets).
+class SkeletonGraphic : public Renderer, public SkeletonHost {
+  ENGINE_OBJECT(SkeletonGraphic, Renderer)
+ public:
+  Color color = Color::white();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Draw(RenderContext& ctx) override;
+
+  static void Reflect(TypeBuilder<SkeletonGraphic>& t);
+
+ protected:
+  std::string OwnerName() const override { return GetName(); }
+};
+
+// Advances every enabled skeleton component in the animate phase.
+class SkeletonSystem : public WorldSystem {
+ public:
+  void Add(SkeletonHost* host, Behaviour* owner);
+  void Remove(SkeletonHost* host);
+  void Animate() override;
+  size_t Count() const { return m_Items.size(); }
+
+ private:
+  struct Item {
+    SkeletonHost* host;
+    Ref<Behaviour> owner;
+  };
+  std::vector<Item> m_Items;
+};
+
+}  // namespace engine
