@@ -15,7 +15,10 @@
 
 namespace rendertest {
 
+// A bare name is under tests/engine/render/golden/; a name with a folder is
+// relative to tests/.
 inline std::string GoldenPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return std::string(GAME_TESTS_DIR) + "/" + name + ".png";
   return std::string(GAME_TESTS_DIR) + "/engine/render/golden/" + name + ".png";
 }
 
@@ -32,7 +35,7 @@ inline ::testing::AssertionResult MatchesGolden(const engine::Texture2D& img, co
   engine::Texture2D golden;
   if (!engine::ReadFile(file, bytes) || !golden.LoadImage(bytes))
     return ::testing::AssertionFailure() << "golden image " << file << " is missing (GAME_UPDATE_GOLDEN=1 writes it)";
-  std::string actual = "/tmp/" + name + ".actual.png";
+  std::string actual = "/tmp/" + name.substr(name.rfind('/') + 1) + ".actual.png";
   if (golden.width() != img.width() || golden.height() != img.height()) {
     img.WritePNG(actual);
     return ::testing::AssertionFailure() << "size " << img.width() << "x" << img.height() << " differs from golden "
