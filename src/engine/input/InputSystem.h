@@ -1,0 +1,92 @@
+#pragma once
+// The per-world input system: latches injected input at the start of each
+// frame and, in the pointer-dispatch phase, sends pointer events to
+// interface handlers (through the registered raycasters) and to the mouse
+// hooks of scripts on 2D colliders.
+//
+// Collider picking for pointer 0 (mouse / first finger): among enabled
+// colliders (triggers included) of active objects under the pointer, on
+// the main camera's culling layers except "Ignore Raycast", in front of the
+// camera: the nearest (smallest world z), then the highest sorting layer,
+// then the highest sorting order (of a Renderer on the collider's object or
+// its nearest parent with one; none counts as the default layer, order 0),
+// then the newest collider.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Collider2D;
+
+namespace detail {
+struct InjectedEvent {
+  enum Type { Press, Move, Release, Cancel, ButtonDown, ButtonUp, KeyDown, KeyUp } type;
+  int finger = 0;  // or mouse button
+  Vector2 position;
+  bool hasPosition = false;
+  KeyCode key = KeyCode::None;
+};
+
+struct PointerState {
+  int id = 0;
+  Vector2 position, previous;
+  bool held = false, pressed = false, released = false, canceled = false;
+  int64_t order = 0;  // when it went down
+};
+
+struct InputState {
+  std::vector<InjectedEvent> pending;
+  std::map<int, PointerState> fingers;  // down, or released this frame
+  Vector2 mousePosition;
+  bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
+  std::set<KeyCode> keys, keysDown, keysUp;
+  int64_t nextOrder = 0;
+};
+InputState& State();
+void Latch();
+}  // namespace detail
+
+class InputSystem : public WorldSystem {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+  static InputSystem& Get() { return World::Current().GetSystem<InputSystem>(); }
+  static InputSystem* Find() {
+    World* w = World::CurrentOrNull();
+    return w ? w->FindSystem<InputSystem>() : nullptr;
+  }
+
+  void BeginFrame() override;
+  void PointerDispatch() override;
+  int Order() const override { return -200; }
+
+  // The collider the pointer would pick at a screen point (null: none).
+  Collider2D* PickCollider(Vector2 screen) const;
+
+  void AddRaycaster(PointerRaycaster* r);
+  void RemoveRaycaster(PointerRaycaster* r);
+  bool PointerOverUI(int pointerId) const;
+
+  bool uiEnabled = true;
+  int dragThreshold = 10;
+  Ref<GameObject> selected;
+  std::map<int, PointerEventData> pointerData;
+
+ private:
+  GameObject* RaycastUI(Vector2 screen, PointerHit& hit);
+  void ProcessUIPointer(const detail::PointerState& p, bool isMouse);
+  void ProcessColliders(bool overUI);
+  void HandleEnterExit(PointerEventData& e, GameObject* newEnter);
+
+  std::vector<PointerRaycaster*> m_Raycasters;
+  std::set<int> m_OverUI;
+  Ref<GameObject> m_Hover, m_Pressed;
+  bool m_PressedThisFrame = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Plays a replay file: timed pointer and key events fed to the input
+// injector when their time comes. Format: docs/replay-format.md.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+struct ReplayEvent {
+  enum class Action { Press, Move, Release, KeyDown, KeyUp } action = Action::Press;
+  bool atFrame = false;  // `time` is a frame number, else seconds
+  double time = 0;
+  bool world = false;    // position in world units (through the main camera)
+  bool hasPosition = false;
+  Vector2 position;
+  int finger = 0;
+  KeyCode key = KeyCode::None;
+  int line = 0;
+};
+
+class ReplayPlayer {
+ public:
+  // Reads a replay file. Each bad line is logged with the file name and
+  // line number and skipped; false when the file cannot be read or had a
+  // bad line.
+  bool Load(const std::string& path);
+  // The same from text; `name` names it in errors.
+  bool Parse(const std::string& text, const std::string& name);
+
+  // Injects every event that is due: at `seconds` of real time since start,
+  // or at frame `frame`. Events play in file order; one waits for those
+  // before it. Call once before each frame; the events then apply in that
+  // frame.
+  void Feed(double seconds, int64_t frame);
+  // Feed for the frame about to run: after `dt` more seconds of real time.
+  void Feed(float dt = 0);
+
+  bool finished() const { return m_Next >= m_Events.size(); }
+  size_t played() const { return m_Next; }
+  const std::vector<ReplayEvent>& events() const { return m_Events; }
+  void Rewind() { m_Next = 0; }
+
+ private:
+  std::vector<ReplayEvent> m_Events;
+  size_t m_Next = 0;
+};
+
+}  // namespace engine
