@@ -1,0 +1,405 @@
+#include "sdk/core/Kernel.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Serialize.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "platform/Android.h"
+#include "sdk/analytics/FireBaseController.h"
+#include "sdk/analytics/PelvoAnalyticLog.h"
+#include "sdk/core/AttributionService.h"
+#include "sdk/core/RemoteConfigController.h"
+#include "sdk/core/RemoteConfigHelper.h"
+#include "sdk/core/UIDebugLog.h"
+
+namespace sdk {
+
+const char* ToString(DeviceSegment s) {
+  switch (s) {
+    case DeviceSegment::low_end: return "low_end";
+    case DeviceSegment::mid_range_low: return "mid_range_low";
+    case DeviceSegment::mid_range_high: return "mid_range_high";
+    case DeviceSegment::high_end: return "high_end";
+  }
+  return "";
+}
+
+const char* ToString(EventNameEnumForAf e) {
+  switch (e) {
+    case EventNameEnumForAf::af_ad_view: return "af_ad_view";
+    case EventNameEnumForAf::video_rewarded: return "video_rewarded";
+    case EventNameEnumForAf::show_interstitial: return "show_interstitial";
+    case EventNameEnumForAf::show_video: return "show_video";
+  }
+  return "";
+}
+
+namespace {
+engine::Ref<Kernel>& LiveKernel() {
+  static engine::Ref<Kernel> k;
+  return k;
+}
+BaseAction*& KernelLoadedHolder() {
+  static BaseAction* a = new BaseAction();
+  return a;
+}
+ILogParameterValueRetriever*& Retriever() {
+  static ILogParameterValueRetriever* r = nullptr;
+  return r;
+}
+std::unique_ptr<DummyLogParameterValueRetriever>& DefaultRetriever() {
+  static std::unique_ptr<DummyLogParameterValueRetriever> r;
+  return r;
+}
+FireBaseController* Analytics() { return Kernel::Resolve<FireBaseController>(); }
+}  // namespace
+
+Kernel::~Kernel() {
+  if (LiveKernel().get() == this) LiveKernel() = nullptr;
+}
+
+Kernel* Kernel::kernel() { return LiveKernel().get(); }
+void Kernel::SetKernel(Kernel* k) { LiveKernel() = k; }
+BaseAction& Kernel::KernelLoaded() { return *KernelLoadedHolder(); }
+
+std::vector<std::pair<const engine::TypeInfo*, engine::Ref<BaseService>>>& Kernel::Services() {
+  static std::vector<std::pair<const engine::TypeInfo*, engine::Ref<BaseService>>> s;
+  return s;
+}
+
+ILogParameterValueRetriever* Kernel::ParameterValueRetriever() { return Retriever(); }
+void Kernel::SetParameterValueRetriever(ILogParameterValueRetriever* r) { Retriever() = r; }
+
+void Kernel::ResetStatics() {
+  LiveKernel() = nullptr;
+  delete KernelLoadedHolder();
+  KernelLoadedHolder() = new BaseAction();
+  Services().clear();
+  OnInternetDisconnected.Clear();
+  NeedPauseGame.Clear();
+  _ready = false;
+  appOpenCount = PlayerPrefInt();
+  Retriever() = nullptr;
+  DefaultRetriever().reset();
+  segment = DeviceSegment::low_end;
+  ram = 0;
+}
+
+// ---- readiness ----
+
+bool Kernel::CheckReady(bool log, bool logFirebase) {
+  for (auto& [key, svc] : Services()) {
+    if (svc && svc->Initialized()) continue;
+    std::string shortName = key ? key->name : "?";
+    if (log) UIDebugLog::Log("sdk::" + shortName + " is not ready " + shortName);
+    if (logFirebase) {
+      if (auto* fb = Analytics())
+        fb->LogEvent("service_not_ready", LogParameter(ParameterEnum::name, shortName));
+      else
+        UIDebugLog::Log("no analytics service: service_not_ready not sent");
+    }
+    return false;
+  }
+  return true;
+}
+
+bool Kernel::IsInternetConnection() {
+  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void Kernel::StartCheckConnectInternet() {
+  if (Kernel* k = kernel()) k->CheckConnectInternet();
+}
+
+// ---- wake, start, frame ----
+
+void Kernel::RegisterService(BaseService* s) {
+  const engine::TypeInfo& key = s->GetThisType();
+  for (auto& [k, existing] : Services()) {
+    if (k == &key) {
+      // Set-up error: the first service of a type stays; start-up goes on.
+      engine::Debug::LogError("Kernel: service type " + key.name + " is registered twice (on " +
+                              s->gameObject()->GetName() + "); the second one is skipped");
+      return;
+    }
+  }
+  engine::Debug::Log(key.name);
+  Services().emplace_back(&key, engine::Ref<BaseService>(s));
+  s->ForceInit();
+}
+
+void Kernel::Awake() {
+  SetKernel(this);
+  if (auto* w = engine::World::CurrentOrNull()) w->DontDestroyOnLoad(gameObject());
+  _ready = false;
+  appOpenCount = PlayerPrefInt("PELVO_APP_OPEN_COUNT", 0);
+  appOpenCount.SetValue(appOpenCount.Value() + 1);
+  _logSystemState = PlayerPrefInt("logSystemState");
+
+  for (auto* hook : gameObject()->GetComponents<OnServiceLoadingScript>()) {
+    try {
+      hook->Register();
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Kernel: a loading hook failed: ") + e.what());
+    }
+  }
+
+  engine::Ref<Kernel> self(this);
+  BooleanAction& init = SharedRemoteConfigController::OnInitialized();
+  m_RemoteHandles.push_back(init.Action.Add([self](bool finish) {
+    if (self) self->OnFireBaseInitialized(finish);
+  }));
+
+  for (auto* s : gameObject()->GetComponentsInChildren<BaseService>(false)) RegisterService(s);
+
+  LoadParameterValueRetriever();
+  StartCoroutine(ReadinessRoutine());
+}
+
+void Kernel::LoadParameterValueRetriever() {
+  ILogParameterValueRetriever* found = nullptr;
+  if (parameterValueRetriever) {
+    for (auto* c : parameterValueRetriever->GetComponents<engine::Component>())
+      if ((found = dynamic_cast<ILogParameterValueRetriever*>(c))) break;
+  }
+  if (!found) {
+    DefaultRetriever() = std::make_unique<DummyLogParameterValueRetriever>();
+    found = DefaultRetriever().get();
+    engine::Debug::Log("current game doesn't have CustomParameterRetriever'");
+  }
+  SetParameterValueRetriever(found);
+}
+
+std::pair<int, DeviceSegment> Kernel::SegmentFor(long long memoryMB) {
+  int r = static_cast<int>(memoryMB / 1000);
+  DeviceSegment s = r < 3   ? DeviceSegment::low_end
+                    : r <= 4 ? DeviceSegment::mid_range_low
+                    : r <= 6 ? DeviceSegment::mid_range_high
+                             : DeviceSegment::high_end;
+  return {r, s};
+}
+
+void Kernel::Start() {
+  auto [r, s] = SegmentFor(platform::Device::TotalMemoryMB());
+  ram = r;
+  segment = s;
+  StartCoroutine(RegistrationRoutine());
+}
+
+engine::Routine Kernel::RegistrationRoutine() {
+  co_await engine::Seconds{1};
+  auto registerOne = [](BaseService* s) {
+    if (!s || s->IsRegistered()) return;
+    s->MarkRegistered();
+    try {
+      s->Register();
+    } catch (const std::exception& e) {
+      // One failing service does not stop the others.
+      engine::Debug::LogError("Kernel: " + s->GetType().name + ".Register failed: " + e.what());
+    }
+  };
+  auto services = Services();
+  for (auto& [key, svc] : services) registerOne(svc.get());
+  registerOne(fireBase.get());
+}
+
+engine::Routine Kernel::ReadinessRoutine() {
+  _ready = false;
+  double t = 0;
+  int count = 0;
+  co_await engine::NextFrame{};
+  while (true) {
+    _ready = CheckReady(false, false);
+    t += engine::Time::deltaTime;
+    if (t > 5 && !_ready) {
+      t = 0;
+      count += 1;
+      if (count >= 3) _ready = CheckReady(true, false);
+      if (count == 6) {
+        _ready = CheckReady(true, true);
+        engine::Debug::LogError("time out CheckService ready");
+        _timeOut = true;
+        break;
+      }
+    }
+    if (_ready) break;
+    co_await engine::NextFrame{};
+  }
+  engine::Debug::Log("[pelvo check iron source] - Kernel is ready!!");
+  _ready = true;
+  OnKernelLoaded();
+}
+
+void Kernel::OnKernelLoaded() {
+  BaseAction& loaded = KernelLoaded();
+  if (loaded.HasHandlers()) loaded.Invoke();
+  loaded.Destroy();
+  for (auto* hook : gameObject()->GetComponents<OnServiceLoadedScript>()) {
+    try {
+      hook->Register();
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Kernel: a loaded hook failed: ") + e.what());
+    }
+  }
+  if (autoCheckInternet) CheckConnectInternet();
+  UIDebugLog::Log("Kernel loaded!");
+}
+
+void Kernel::OnFireBaseInitialized(bool finish) {
+  if (!finish || _logSystemState.Value() != 0) return;
+  _logSystemState.SetValue(1);
+  if (auto* fb = Analytics()) {
+    fb->SetUserProperty("system_memory", std::to_string(ram));
+    fb->SetUserProperty("device_segment", ToString(segment));
+  }
+}
+
+std::optional<int> Kernel::FpsValue(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return std::nullopt;
+  float fps = 1.0f / dt;
+  if (!(fps < 2.0e9f)) return std::nullopt;
+  return (static_cast<int>(fps) / 3) * 3;
+}
+
+void Kernel::Update() {
+  _deltaTime += (engine::Time::unscaledDeltaTime - _deltaTime) * 0.1f;
+  if (engine::Time::frameCount % 18000 == 0 && _ready) {
+    if (auto fps = FpsValue(_deltaTime))
+      if (auto* fb = Analytics()) fb->LogEvent("statistics", "fps_value", std::to_string(*fps));
+  }
+}
+
+// ---- connectivity ----
+
+void Kernel::CheckConnectInternet() {
+  if (IsInternetConnection()) {
+    WaitCheckInternet();
+    return;
+  }
+  if (waitCheckInternet) StopCoroutine(waitCheckInternet);
+  waitCheckInternet = {};
+  if (!OnInternetDisconnected.Empty()) OnInternetDisconnected.Invoke();
+}
+
+void Kernel::WaitCheckInternet() {
+  if (waitCheckInternet.IsRunning()) return;
+  int64_t gap = RemoteConfigHelper::GetValueInt(RemoteConfigKey::check_internet_time_gap, 30);
+  if (gap <= 0) return;
+  waitCheckInternet = StartCoroutine(WaitCheckInternetRoutine(static_cast<double>(gap)));
+}
+
+engine::Routine Kernel::WaitCheckInternetRoutine(double gap) {
+  co_await engine::Seconds{gap};
+  waitCheckInternet = {};
+  CheckConnectInternet();
+}
+
+void Kernel::CheckConsent() {
+  if (_timeOut) StartCoroutine(CheckConsentRoutine());
+}
+
+engine::Routine Kernel::CheckConsentRoutine() {
+  _ready = false;
+  while (!(_ready = CheckReady(false, false))) co_await engine::Seconds{0.1};
+}
+
+void Kernel::AddOnScreenDebugLog() {
+  UIDebugLog::Log("on-screen debug log: not available in this build");
+}
+void Kernel::AddOnScreenDebugLog2() {
+  UIDebugLog::Log("on-screen debug log: not available in this build");
+}
+
+// ---- logging helpers ----
+
+void Kernel::LogFirebase(EventNameEnum eventName) {
+  if (auto* fb = Analytics()) fb->LogEvent(eventName);
+}
+void Kernel::LogFirebase(EventNameEnum eventName, const std::vector<LogParameter>& logs) {
+  if (auto* fb = Analytics()) fb->LogEvent(ToString(eventName), logs);
+}
+
+namespace {
+// The attribution values of a parameter list: text values by key; a key given
+// twice keeps its first value.
+std::map<std::string, std::string> AfValues(const std::vector<LogParameter>& logs) {
+  std::map<std::string, std::string> m;
+  for (auto& p : logs) m.emplace(p.stringKey(), p.stringValue().value_or(""));
+  return m;
+}
+}  // namespace
+
+void Kernel::LogInterstitial(const std::string& placementName) { LogInterstitial(placementName, {}); }
+void Kernel::LogInterstitial(const std::string& placementName, const std::vector<LogParameter>& logs) {
+  std::vector<LogParameter> list = logs;
+  list.emplace_back(ParameterEnum::placement, placementName);
+  ILogParameterValueRetriever* r = ParameterValueRetriever();
+  list.emplace_back(ParameterEnum::level, r ? r->LevelDisplay() : 0);
+  list.emplace_back(ParameterEnum::mode, r ? r->Mode() : std::string());
+  if (auto* fb = Analytics()) fb->LogEvent(ToString(EventNameEnum::show_interstitial), list);
+  list.emplace_back(ParameterEnum::af_adrev_ad_type, std::string("show_interstitial"));
+  AttributionService::Send(ToString(EventNameEnumForAf::af_ad_view), AfValues(list));
+  AttributionService::Send(ToString(EventNameEnumForAf::show_interstitial));
+}
+
+void Kernel::LogStartVideo(const std::string& placementName) {
+  LogShowVideo(placementName);
+  AttributionService::Send(ToString(EventNameEnumForAf::show_video),
+                           {{"placement", placementName}, {"af_adrev_ad_type", "video"}});
+}
+void Kernel::LogShowVideo(const std::string& placementName) {
+  if (auto* fb = Analytics())
+    fb->LogEvent(ToString(EventNameEnum::show_video), {LogParameter(ParameterEnum::placement, placementName)});
+}
+
+void Kernel::LogStartTutorial(int tutIndex) {
+  auto* fb = Analytics();
+  if (tutIndex < 0) {
+    if (fb) fb->LogEvent("start_tutorial");
+    AttributionService::Send("start_tutorial");
+  } else if (fb) {
+    fb->LogEvent("start_tutorial_" + std::to_string(tutIndex));
+    fb->LogEvent("start_tutorial_" + std::to_string(tutIndex));
+  }
+}
+void Kernel::LogFinishTutorial(int tutIndex) {
+  auto* fb = Analytics();
+  if (tutIndex < 0) {
+    if (fb) fb->LogEvent("finish_tutorial");
+    AttributionService::Send("finish_tutorial");
+    engine::Debug::Log("LogFinishTutorial");
+  } else if (fb) {
+    fb->LogEvent("finish_tutorial_" + std::to_string(tutIndex));
+    fb->LogEvent("finish_tutorial_" + std::to_string(tutIndex));
+  }
+}
+
+void Kernel::Reflect(engine::TypeBuilder<Kernel>& t) {
+  t.ExecutionOrder(-100)
+      .Field("fireBase", &Kernel::fireBase)
+      .Field("autoCheckInternet", &Kernel::autoCheckInternet)
+      .Field("parameterValueRetriever", &Kernel::parameterValueRetriever);
+}
+
+// ---- KernelLoadedView ----
+
+void KernelLoadedView::Start() {
+  if (Kernel::_ready)
+    OnKernelLoaded();
+  else
+    StartCoroutine(WaitReady());
+}
+
+engine::Routine KernelLoadedView::WaitReady() {
+  while (!Kernel::_ready) co_await engine::NextFrame{};
+  OnKernelLoaded();
+}
+
+ENGINE_REGISTER(Kernel)
+ENGINE_REGISTER(KernelLoadedView)
+
+}  // namespace sdk

@@ -1,0 +1,153 @@
+#pragma once
+// The SDK's root component: lives across scenes, counts app openings,
+// collects its services into a registry keyed by type, starts them one
+// second after it starts, waits until they are all initialised (or about
+// thirty seconds of game time), then fires KernelLoaded once.
+//
+// Adding a service: derive it from BaseService and put it on the kernel's
+// object or below it; the kernel finds it by type. Code finds it with
+// Kernel::Resolve<T>().
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Script.h"
+#include "sdk/core/Actions.h"
+#include "sdk/core/BaseService.h"
+#include "sdk/core/SavedValues.h"
+
+namespace sdk {
+
+class FireBaseController;
+class LogParameter;
+enum class EventNameEnum;
+
+enum class DeviceSegment { low_end = 0, mid_range_low = 1, mid_range_high = 2, high_end = 3 };
+const char* ToString(DeviceSegment s);
+
+enum class EventNameEnumForAf { af_ad_view = 0, video_rewarded = 1, show_interstitial = 2, show_video = 3 };
+const char* ToString(EventNameEnumForAf e);
+
+// Where the SDK's event logging asks for the player's level and mode.
+class ILogParameterValueRetriever {
+ public:
+  virtual ~ILogParameterValueRetriever() = default;
+  virtual int LevelDisplay() const = 0;
+  virtual std::string Mode() const = 0;
+};
+
+class Kernel : public engine::Script {
+  ENGINE_OBJECT(Kernel, engine::Script)
+ public:
+  ~Kernel() override;
+
+  // ---- statics ----
+  static Kernel* kernel();
+  static void SetKernel(Kernel* k);
+  // One-shot: all services are ready. Destroyed after it fired.
+  static BaseAction& KernelLoaded();
+  // The registry in registration order: (key type, service).
+  static std::vector<std::pair<const engine::TypeInfo*, engine::Ref<BaseService>>>& Services();
+  static inline engine::Delegate<> OnInternetDisconnected;
+  static inline engine::Delegate<bool> NeedPauseGame;
+  static inline bool _ready = false;
+  static inline PlayerPrefInt appOpenCount;
+  static ILogParameterValueRetriever* ParameterValueRetriever();
+  static void SetParameterValueRetriever(ILogParameterValueRetriever* r);
+  static inline DeviceSegment segment = DeviceSegment::low_end;
+  static inline int ram = 0;
+
+  // The service registered under exactly T, else ResolveDirty<T>().
+  template <typename T>
+  static T* Resolve() {
+    const engine::TypeInfo& want = T::StaticType();
+    for (auto& [key, svc] : Services())
+      if (key == &want) return svc ? dynamic_cast<T*>(svc.get()) : nullptr;
+    return ResolveDirty<T>();
+  }
+  // The first service whose key type is T or a base of T, when it is a T.
+  template <typename T>
+  static T* ResolveDirty() {
+    const engine::TypeInfo& want = T::StaticType();
+    for (auto& [key, svc] : Services())
+      if (key && want.IsA(*key)) return svc ? dynamic_cast<T*>(svc.get()) : nullptr;
+    return nullptr;
+  }
+
+  static bool CheckReady(bool log, bool logFirebase);
+  static bool IsReady() { return _ready; }
+  static bool IsInternetConnection();
+  static void StartCheckConnectInternet();
+
+  // ---- logging helpers ----
+  static void LogFirebase(EventNameEnum eventName);
+  static void LogFirebase(EventNameEnum eventName, const std::vector<LogParameter>& logs);
+  static void LogInterstitial(const std::string& placementName);
+  static void LogInterstitial(const std::string& placementName, const std::vector<LogParameter>& logs);
+  static void LogStartVideo(const std::string& placementName);
+  static void LogShowVideo(const std::string& placementName);
+  static void LogStartTutorial(int tutIndex);
+  static void LogFinishTutorial(int tutIndex);
+
+  // Device class from system memory in MB.
+  static std::pair<int, DeviceSegment> SegmentFor(long long memoryMB);
+  // The frame-rate sample for a smoothed frame time (nullopt when it is not positive and finite).
+  static std::optional<int> FpsValue(float smoothedDeltaTime);
+
+  // Back to the start-of-run state (tests, a fresh run).
+  static void ResetStatics();
+
+  // ---- instance ----
+  engine::Ref<FireBaseController> fireBase;
+  bool autoCheckInternet = false;
+  engine::Ref<engine::GameObject> parameterValueRetriever;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  virtual void LoadParameterValueRetriever();
+  virtual void OnKernelLoaded();
+
+  void CheckConnectInternet();
+  void WaitCheckInternet();
+  void AddOnScreenDebugLog();
+  void AddOnScreenDebugLog2();
+  void CheckConsent();
+  bool timedOut() const { return _timeOut; }
+  float smoothedDeltaTime() const { return _deltaTime; }
+
+  static void Reflect(engine::TypeBuilder<Kernel>& t);
+
+ private:
+  engine::Routine RegistrationRoutine();
+  engine::Routine ReadinessRoutine();
+  engine::Routine WaitCheckInternetRoutine(double gap);
+  engine::Routine CheckConsentRoutine();
+  void OnFireBaseInitialized(bool finish);
+  void RegisterService(BaseService* s);
+
+  float _deltaTime = 0;
+  PlayerPrefInt _logSystemState;
+  bool _timeOut = false;
+  engine::Coroutine waitCheckInternet;
+  std::vector<engine::DelegateHandle> m_RemoteHandles;
+};
+
+// Base of views that run OnKernelLoaded once the kernel is ready (at once
+// when it already is).
+class KernelLoadedView : public engine::Script {
+  ENGINE_OBJECT(KernelLoadedView, engine::Script)
+ public:
+  void Start() override;
+  virtual void OnKernelLoaded() {}
+
+ private:
+  engine::Routine WaitReady();
+};
+
+}  // namespace sdk
