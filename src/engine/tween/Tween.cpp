@@ -283,7 +283,7 @@ void Core::Update(float dt) {
     KillQuietly();
     return;
   }
-  auto keep = shared_from_this();
+  // The tween system holds this tween until its update pass ends.
   if (!delayComplete) {
     elapsedDelay += dt;
     if (elapsedDelay < delay) return;
