@@ -1,0 +1,49 @@
+#pragma once
+// A one-line text input: click to focus, then typed text (injected with
+// SendText / TypeText; "\b" deletes the last character, "\n" submits) edits
+// `text` up to characterLimit; submitting or DeactivateInputField ends the
+// edit and reports onEndEdit.
+#include <string>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class InputField : public Selectable, public IPointerClickHandler {
+  ENGINE_OBJECT(InputField, Selectable)
+ public:
+  std::string text;
+  int characterLimit = 0;  // 0: no limit
+  Ref<Text> textComponent;
+  Ref<Graphic> placeholder;
+  Delegate<std::string> onValueChanged;
+  EventList onValueChangedCalls;
+  Delegate<std::string> onEndEdit;
+  EventList onEndEditCalls;
+
+  bool isFocused() const { return m_Focused; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  // Sets the text (cut to the limit); notifies when it changed.
+  void SetText(const std::string& t);
+  void SetTextWithoutNotify(const std::string& t);
+  // Typed characters for this field when focused.
+  void SendText(const std::string& typed);
+  // Typed characters for the focused field, if any.
+  static void TypeText(const std::string& typed);
+  static InputField* focused();
+
+  void OnPointerClick(PointerEventData& e) override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  static void Reflect(TypeBuilder<InputField>& t);
+
+ private:
+  std::string Limit(const std::string& t) const;
+  void Refresh();
+  bool m_Focused = false;
+};
+
+}  // namespace engine
