@@ -186,6 +186,19 @@ TEST_F(SequenceTest, SequencesNest) {
   EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
+TEST_F(SequenceTest, LoopsOfANestedSequenceReplayItsCallbacks) {
+  Sequence inner = Tweens::Sequence();
+  inner.AppendCallback(Mark("in")).Append(Prop(b, 10, 0.25f)).SetLoops(2);
+  Sequence outer = Tweens::Sequence();
+  outer.Append(inner).AppendCallback(Mark("out"));
+  EXPECT_FLOAT_EQ(outer.Duration(), 0.5f);
+  Frames(1);  // on the boundary: the second loop has begun
+  EXPECT_FLOAT_EQ(b, 0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(b, 10);
+  EXPECT_EQ(marks, (std::vector<std::string>{"in@0", "in@0", "out@1"}));
+}
+
 TEST_F(SequenceTest, EmptySequenceCompletesOnTheNextUpdate) {
   Tweens::Sequence().OnComplete(Mark("done"));
   EXPECT_TRUE(marks.empty());
