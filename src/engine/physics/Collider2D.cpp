@@ -183,12 +183,20 @@ void BoxCollider2D::LocalShape(ColliderGeometry& out) const {
   out.polygonRadius = std::max(0.f, edgeRadius);
 }
 
+void BoxCollider2D::ShapeKey(std::vector<float>& out) const {
+  out.insert(out.end(), {1, offset.x, offset.y, size.x, size.y, edgeRadius});
+}
+
 void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& t) {
   t.Field("size", &BoxCollider2D::size).Field("edgeRadius", &BoxCollider2D::edgeRadius);
 }
 
 void CircleCollider2D::LocalShape(ColliderGeometry& out) const {
   out.circles.push_back({offset, std::max(0.f, radius)});
+}
+
+void CircleCollider2D::ShapeKey(std::vector<float>& out) const {
+  out.insert(out.end(), {2, offset.x, offset.y, radius});
 }
 
 void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) { t.Field("radius", &CircleCollider2D::radius); }
@@ -215,6 +223,11 @@ void PolygonCollider2D::LocalShape(ColliderGeometry& out) const {
   }
 }
 
+void PolygonCollider2D::ShapeKey(std::vector<float>& out) const {
+  out.insert(out.end(), {3, offset.x, offset.y, static_cast<float>(points.size())});
+  for (Vector2 p : points) out.insert(out.end(), {p.x, p.y});
+}
+
 void PolygonCollider2D::Reflect(TypeBuilder<PolygonCollider2D>& t) { t.Field("points", &PolygonCollider2D::points); }
 
 void CapsuleCollider2D::LocalShape(ColliderGeometry& out) const {
@@ -227,6 +240,10 @@ void CapsuleCollider2D::LocalShape(ColliderGeometry& out) const {
     out.polygons.push_back({at(-half, -r), at(half, -r), at(half, r), at(-half, r)});
   out.circles.push_back({at(-half, 0), r});
   if (half > 0) out.circles.push_back({at(half, 0), r});
+}
+
+void CapsuleCollider2D::ShapeKey(std::vector<float>& out) const {
+  out.insert(out.end(), {4, offset.x, offset.y, size.x, size.y, direction == CapsuleDirection2D::Vertical ? 0.f : 1.f});
 }
 
 void CapsuleCollider2D::Reflect(TypeBuilder<CapsuleCollider2D>& t) {

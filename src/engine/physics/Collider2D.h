@@ -57,6 +57,8 @@ class Collider2D : public Behaviour {
  protected:
   // The shape in the object's local space (offset applied, unscaled).
   virtual void LocalShape(ColliderGeometry& out) const = 0;
+  // Appends the values the shape is made from (to notice changes cheaply).
+  virtual void ShapeKey(std::vector<float>& out) const = 0;
 
  private:
   friend class PhysicsSystem2D;
@@ -80,6 +82,7 @@ class BoxCollider2D : public Collider2D {
 
  protected:
   void LocalShape(ColliderGeometry& out) const override;
+  void ShapeKey(std::vector<float>& out) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -90,6 +93,7 @@ class CircleCollider2D : public Collider2D {
 
  protected:
   void LocalShape(ColliderGeometry& out) const override;
+  void ShapeKey(std::vector<float>& out) const override;
 };
 
 // A simple polygon (convex or not) given by its outline. Fewer than three
@@ -104,6 +108,7 @@ class PolygonCollider2D : public Collider2D {
 
  protected:
   void LocalShape(ColliderGeometry& out) const override;
+  void ShapeKey(std::vector<float>& out) const override;
 
  private:
   // Triangulation cache.
@@ -125,6 +130,7 @@ class CapsuleCollider2D : public Collider2D {
 
  protected:
   void LocalShape(ColliderGeometry& out) const override;
+  void ShapeKey(std::vector<float>& out) const override;
 };
 
 }  // namespace engine

@@ -80,7 +80,8 @@ void Deliver(Collider2D* self, const char* hook, const std::function<void(Script
   auto run = [&](GameObject* go) {
     if (!go || !go->activeInHierarchy()) return;
     std::vector<Ref<Script>> scripts;
-    for (Script* s : go->GetComponents<Script>()) scripts.emplace_back(s);
+    for (auto& c : go->components())
+      if (c->GetType().IsA(Script::StaticType())) scripts.emplace_back(static_cast<Script*>(c.get()));
     for (auto& r : scripts) {
       Script* s = r.get();
       if (!s) continue;
@@ -328,28 +329,16 @@ void PhysicsSystem2D::SyncCollider(Collider2D* c) {
     }
     host = c->m_OwnBody;
   }
-  ColliderGeometry local;
-  c->LocalShape(local);
-  std::vector<float> sig;
-  sig.reserve(16);
-  for (auto& poly : local.polygons) {
-    sig.push_back(static_cast<float>(poly.size()));
-    for (Vector2 p : poly) {
-      sig.push_back(p.x);
-      sig.push_back(p.y);
-    }
-  }
-  for (auto& ci : local.circles) {
-    sig.push_back(-1);
-    sig.push_back(ci.center.x);
-    sig.push_back(ci.center.y);
-    sig.push_back(ci.radius);
-  }
-  sig.insert(sig.end(), {local.polygonRadius, rel.scale.x, rel.scale.y, rel.position.x, rel.position.y, rel.angle,
+  std::vector<float>& sig = m_Scratch;
+  sig.clear();
+  c->ShapeKey(sig);
+  sig.insert(sig.end(), {rel.scale.x, rel.scale.y, rel.position.x, rel.position.y, rel.angle,
                          c->isTrigger ? 1.f : 0.f, static_cast<float>(c->gameObject()->layer)});
   if (host != c->m_Host || sig != c->m_Signature) {
     DestroyFixtures(c);
     c->m_Host = host;
+    ColliderGeometry local;
+    c->LocalShape(local);
     // Shapes in the host body's space.
     float k = std::max(std::fabs(rel.scale.x), std::fabs(rel.scale.y));
     auto toHost = [&](Vector2 p) {
@@ -383,7 +372,7 @@ void PhysicsSystem2D::SyncCollider(Collider2D* c) {
       fd.shape = &shape;
       c->m_Fixtures.push_back(host->CreateFixture(&fd));
     }
-    c->m_Signature = std::move(sig);
+    c->m_Signature = sig;
     if (rb) rb->m_MassDirty = true;
   }
 }

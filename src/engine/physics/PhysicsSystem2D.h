@@ -106,6 +106,7 @@ class PhysicsSystem2D : public WorldSystem {
   uint64_t m_RigidbodyEpoch = 1;
   PairMap m_TriggerPairs, m_CollisionPairs;
   std::unordered_map<b2Body*, Vector2> m_PreStepVelocity;
+  std::vector<float> m_Scratch;
   bool m_Stepping = false;
 };
 
