@@ -77,6 +77,15 @@ class UiTest : public testsupport::WorldTest {
     Release(p);
   }
 
+  // Pixel colour within `tol` per channel.
+  static void ExpectNear(Color32 got, Color want, int tol = 2) {
+    Color32 w = Color32::From(want);
+    EXPECT_NEAR(got.r, w.r, tol);
+    EXPECT_NEAR(got.g, w.g, tol);
+    EXPECT_NEAR(got.b, w.b, tol);
+    EXPECT_NEAR(got.a, w.a, tol);
+  }
+
   Texture2D Render(Color32 background = Color32(0, 0, 0, 255)) {
     Texture2D tex(Screen::width, Screen::height, background);
     RenderContext ctx(tex);
