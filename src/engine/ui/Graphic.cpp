@@ -145,7 +145,7 @@ ENGINE_ENUM(FillMethod, {FillMethod::Horizontal, "Horizontal"}, {FillMethod::Ver
 
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)  // "type" names the component in templates
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
