@@ -260,6 +260,9 @@ const PointerEventData* EventSystem::GetPointerData(int id) {
 // ---------- the system ----------
 
 InputSystem::InputSystem() {
+  // Physics exists before the first collider appears in mid-frame (a press
+  // handler creating one), when adding a system would be unsafe.
+  if (World* w = World::CurrentOrNull()) w->GetSystem<PhysicsSystem2D>();
   auto pending = std::move(State().pending);
   Input::ResetState();
   State().pending = std::move(pending);
