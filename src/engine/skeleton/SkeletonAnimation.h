@@ -84,9 +84,10 @@ class SkeletonAnimation : public Renderer, public SkeletonHost {
   std::string OwnerName() const override { return GetName(); }
 };
 
-// Interface skeleton: the box fills its RectTransform; `color` tints it.
-// Drawn by the render system over the world, in sortingOrder (it is not a
-// canvas graphic, so it does not mask or batch with widgets).
+// Interface skeleton: the box fills its RectTransform's rect; `color`
+// tints it. It draws like a world renderer, at its transform's world
+// placement and sorting order (right for world-space canvases; it is not a
+// canvas graphic, so canvas masks and groups do not apply to it).
 class SkeletonGraphic : public Renderer, public SkeletonHost {
   ENGINE_OBJECT(SkeletonGraphic, Renderer)
  public:

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/render/RenderContext.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/TestWorld.h"
 
@@ -296,6 +297,31 @@ TEST_F(SkeletonTest, ComponentAdvancesWithScaledOrUnscaledTime) {
   world->Step(0.25f);
   EXPECT_FLOAT_EQ(e1->TrackTime, 0.5f);
   EXPECT_NE(world1->PlaceholderLabel().find("0: a"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkeletonTest, PlaceholderDrawsABoxWithTheSkeletonsAlpha) {
+  auto* go = world->CreateGameObject("Cook");
+  auto* sa = go->AddComponent<SkeletonAnimation>();
+  sa->skeletonDataAsset = data;
+  sa->size = {2, 2};
+  sa->Initialize(true);
+  sa->AnimationState()->SetAnimation(0, "a", true);
+  sa->Update(0);
+  EXPECT_EQ(sa->PlaceholderLabel(), "Cook\n0: a");
+  Texture2D target(64, 64, Color32(0, 0, 0, 255));
+  RenderContext ctx(target);
+  ctx.worldToPixels = Matrix2D::Translate(32, 32) * Matrix2D::Scale(16, 16);  // 2 units = 32 px
+  sa->Skeleton()->A = 0;
+  sa->Draw(ctx);
+  EXPECT_EQ(target.GetPixel32(32, 4), Color32(0, 0, 0, 255));  // faded out: nothing drawn
+  sa->Skeleton()->A = 1;
+  sa->Draw(ctx);
+  EXPECT_GT(target.GetPixel32(32, 20).r, 60);  // inside the box (below the caption)
+  EXPECT_EQ(target.GetPixel32(2, 2), Color32(0, 0, 0, 255));  // outside it
 }
 
 }  // namespace
