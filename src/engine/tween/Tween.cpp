@@ -19,6 +19,12 @@ struct Entry {
   std::shared_ptr<Core> tween;  // null for a callback
   Tween::Callback callback;
   int order = 0;  // insertion order breaks start-time ties
+  // Where the sequence last put the tween: its clamped local time, and
+  // whether the timeline had reached its start (tells the start from the
+  // end of a zero-length tween).
+  bool applied = false;
+  double lastLocal = 0;
+  bool lastReached = false;
 };
 
 }  // namespace
@@ -63,9 +69,10 @@ class SequenceCore : public Core {
     // property leaves its start value.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       Core* c = it->tween.get();
-      if (!c || !c->started) continue;
-      if (c->rendered && c->position == 0 && c->completedLoops == 0 && !c->complete) continue;
-      c->Render(0, false, -1);
+      if (!c || !c->started || !it->applied) continue;
+      if (it->lastLocal != 0 || it->lastReached || c->complete) c->Render(0, false, -1);
+      it->lastLocal = 0;
+      it->lastReached = false;
     }
     lastT = -1;
   }
@@ -89,9 +96,10 @@ class SequenceCore : public Core {
         KillQuietly();
         return false;
       }
-      double x = n - e.start - c.delay;
+      double raw = n - e.start - c.delay;
+      bool reached = raw >= 0;
       if (!c.started) {
-        if (!forward || x < 0) return true;
+        if (!forward || !reached) return true;
         if (!c.Startup()) {
           KillQuietly();
           return false;
@@ -101,11 +109,13 @@ class SequenceCore : public Core {
         Fire(c.onStart);
         if (!active) return false;
       }
-      double total = c.TotalDuration();
-      if (x < 0) x = 0;
-      if (x > total) x = total;
-      if (c.rendered && x == c.position && (forward || !c.complete)) return true;
-      c.Render(x, callbacks, forward ? 1 : -1);
+      double x = std::min(std::max(raw, 0.0), c.TotalDuration());
+      if (e.applied && x == e.lastLocal && reached == e.lastReached) return true;
+      bool ahead = !e.applied || x > e.lastLocal || (x == e.lastLocal && reached);
+      e.applied = true;
+      e.lastLocal = x;
+      e.lastReached = reached;
+      c.Render(x, callbacks, ahead ? 1 : -1);
       c.rendered = true;
       if (active) Fire(c.onUpdate);
       return active;

@@ -149,6 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"begin@0", "end@1", "begin@3"}}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
+TEST_F(SequenceTest, YoyoPlaysChainedTweensOfOnePropertyBackwards) {
+  Sequence s = Tweens::Sequence();
+  s.Append(Prop(a, 10, 0.5f)).Append(Prop(a, 4, 0.5f)).SetLoops(2, LoopType::Yoyo);
+  const float expected[] = {5, 10, 7, 4, 7, 10, 5, 0};
+  for (float e : expected) {
+    Frames(1);
+    EXPECT_FLOAT_EQ(a, e) << "after " << engine::Time::frameCount << " frames";
+  }
+}
+
 TEST_F(SequenceTest, EndlessSequenceOfMovesWithDelaysKeepsRestarting) {
   auto* go = world->CreateGameObject("Food");
   auto* t = go->transform();
