@@ -174,7 +174,7 @@ struct PixelSink {
   }
   bool needsStencil() const { return test != StencilTest::None || opt.stencilWrite != StencilWrite::Off; }
   // `s` may be null when needsStencil() is false.
-  inline bool Put(Color32& d, uint8_t* s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) const {
+  [[gnu::always_inline]] inline bool Put(Color32& d, uint8_t* s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) const {
     if (!tint.identity) {
       r = r * tint.r >> 8;
       g = g * tint.g >> 8;
@@ -256,6 +256,7 @@ void RenderContext::Raster(const Matrix2D& m, const Rect& local, const DrawOptio
   bool st = sink.needsStencil();
   if (st) EnsureStencil();
   const int W = width(), H = height();
+  uint64_t drawn = 0;
   for (int y = y0; y < y1; ++y) {
     float py = y + 0.5f - O.y;
     float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
@@ -275,9 +276,10 @@ void RenderContext::Raster(const Matrix2D& m, const Rect& local, const DrawOptio
       float cu = Mathf::Clamp(u, 0.f, 0.99999f), cv = Mathf::Clamp(v, 0.f, 0.99999f);
       uint32_t r, g, b, a;
       if (!shade(cu, cv, r, g, b, a)) continue;
-      if (sink.Put(row[x], st ? srow + x : nullptr, r, g, b, a)) ++m_PixelsDrawn;
+      if (sink.Put(row[x], st ? srow + x : nullptr, r, g, b, a)) ++drawn;
     }
   }
+  m_PixelsDrawn += drawn;
 }
 
 void RenderContext::FillRect(const Rect& pixels, Color color, const DrawOptions& opt) {
@@ -299,40 +301,74 @@ void RenderContext::FillQuad(const Matrix2D& m, const Rect& local, Color color, 
 }
 
 namespace {
-// Samples between texel centres, kept inside `src` so neighbouring slices
-// or atlas cells do not bleed in (unless the texture repeats).
-void Bilinear(const Texture2D& tex, const Rect& src, float sx, float sy, uint32_t& r, uint32_t& g, uint32_t& b,
-              uint32_t& a) {
-  float fx = sx - 0.5f, fy = sy - 0.5f;
-  if (!tex.repeat) {
-    fx = Mathf::Clamp(fx, src.x, std::max(src.x, src.xMax() - 1));
-    fy = Mathf::Clamp(fy, src.y, std::max(src.y, src.yMax() - 1));
+// Bilinear sampling between texel centres in 24.8 fixed point, kept inside
+// the source rectangle so neighbouring slices or atlas cells do not bleed in
+// (a repeating texture wraps instead).
+struct Sampler {
+  const Color32* data;
+  int W, H;
+  int minX, maxX, minY, maxY;  // inclusive texel bounds of the source
+  bool repeat;
+  Sampler(const Texture2D& t, const Rect& src) : data(t.pixels().data()), W(t.width()), H(t.height()), repeat(t.repeat) {
+    minX = std::clamp(static_cast<int>(std::floor(src.x)), 0, W - 1);
+    minY = std::clamp(static_cast<int>(std::floor(src.y)), 0, H - 1);
+    maxX = std::clamp(static_cast<int>(std::ceil(src.xMax())) - 1, minX, W - 1);
+    maxY = std::clamp(static_cast<int>(std::ceil(src.yMax())) - 1, minY, H - 1);
   }
-  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-  uint32_t wx = static_cast<uint32_t>((fx - x0) * 256.f), wy = static_cast<uint32_t>((fy - y0) * 256.f);
-  int W = tex.width(), H = tex.height();
-  int xa = Wrap(x0, W, tex.repeat), xb = Wrap(x0 + 1, W, tex.repeat);
-  int ya = Wrap(y0, H, tex.repeat), yb = Wrap(y0 + 1, H, tex.repeat);
-  const Color32& p00 = *tex.PixelPtr(xa, ya);
-  const Color32& p10 = *tex.PixelPtr(xb, ya);
-  const Color32& p01 = *tex.PixelPtr(xa, yb);
-  const Color32& p11 = *tex.PixelPtr(xb, yb);
-  // Weights premultiplied by alpha so transparent texels do not bleed colour.
-  uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-  uint32_t a00 = w00 * p00.a, a10 = w10 * p10.a, a01 = w01 * p01.a, a11 = w11 * p11.a;
-  uint64_t as = static_cast<uint64_t>(a00) + a10 + a01 + a11;
-  a = static_cast<uint32_t>(as >> 16);
-  if (as == 0) {
-    r = g = b = 0;
-    return;
+  const Color32& At(int x, int y) const { return data[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W) + static_cast<size_t>(x)]; }
+  [[gnu::always_inline]] inline void Axis(float s, int lo, int hi, int n, int& i0, int& i1, uint32_t& w) const {
+    // Floor without a library call (s - 0.5 > -4096 always holds here).
+    int f = static_cast<int>((s - 0.5f) * 256.f + 1048576.f) - 1048576;
+    i0 = f >> 8;
+    w = static_cast<uint32_t>(f & 255);
+    if (repeat) {
+      i1 = Wrap(i0 + 1, n, true);
+      i0 = Wrap(i0, n, true);
+      return;
+    }
+    if (i0 < lo) {
+      i0 = lo;
+      w = 0;
+    } else if (i0 >= hi) {
+      i0 = hi;
+      w = 0;
+    }
+    i1 = w ? i0 + 1 : i0;
   }
-  r = static_cast<uint32_t>((static_cast<uint64_t>(p00.r) * a00 + static_cast<uint64_t>(p10.r) * a10 +
-                             static_cast<uint64_t>(p01.r) * a01 + static_cast<uint64_t>(p11.r) * a11) / as);
-  g = static_cast<uint32_t>((static_cast<uint64_t>(p00.g) * a00 + static_cast<uint64_t>(p10.g) * a10 +
-                             static_cast<uint64_t>(p01.g) * a01 + static_cast<uint64_t>(p11.g) * a11) / as);
-  b = static_cast<uint32_t>((static_cast<uint64_t>(p00.b) * a00 + static_cast<uint64_t>(p10.b) * a10 +
-                             static_cast<uint64_t>(p01.b) * a01 + static_cast<uint64_t>(p11.b) * a11) / as);
-}
+  [[gnu::always_inline]] inline void Sample(float sx, float sy, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
+    int x0, x1, y0, y1;
+    uint32_t wx, wy;
+    Axis(sx, minX, maxX, W, x0, x1, wx);
+    Axis(sy, minY, maxY, H, y0, y1, wy);
+    const Color32& p00 = At(x0, y0);
+    const Color32& p10 = At(x1, y0);
+    const Color32& p01 = At(x0, y1);
+    const Color32& p11 = At(x1, y1);
+    uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+    if ((p00.a & p10.a & p01.a & p11.a) == 255) {
+      r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) >> 16;
+      g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) >> 16;
+      b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) >> 16;
+      a = 255;
+      return;
+    }
+    if ((p00.a | p10.a | p01.a | p11.a) == 0) {
+      r = g = b = a = 0;
+      return;
+    }
+    // Weights times alpha, so transparent texels do not bleed their colour.
+    uint32_t a00 = (w00 >> 8) * p00.a, a10 = (w10 >> 8) * p10.a, a01 = (w01 >> 8) * p01.a, a11 = (w11 >> 8) * p11.a;
+    uint32_t as = a00 + a10 + a01 + a11;  // <= 256 * 255
+    a = as >> 8;
+    if (as == 0) {
+      r = g = b = 0;
+      return;
+    }
+    r = (p00.r * a00 + p10.r * a10 + p01.r * a01 + p11.r * a11) / as;
+    g = (p00.g * a00 + p10.g * a10 + p01.g * a01 + p11.g * a11) / as;
+    b = (p00.b * a00 + p10.b * a10 + p01.b * a01 + p11.b * a11) / as;
+  }
+};
 
 // Mirrors `local` about its centre inside the map, for flips.
 Matrix2D WithFlip(const Matrix2D& m, const Rect& local, bool fx, bool fy) {
@@ -357,44 +393,72 @@ void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const M
   Vector2 O = m.Apply(local.min());
   Vector2 U = m.ApplyVector({local.width, 0});
   Vector2 V = m.ApplyVector({0, local.height});
+  // Unscaled, unrotated images snap to whole pixels and are copied texel
+  // for texel (sharp, and much faster than filtering).
   bool oneToOne = U.y == 0 && V.x == 0 && std::fabs(U.x - src.width) < 1e-3f && std::fabs(V.y - src.height) < 1e-3f &&
-                  std::fabs(O.x - std::round(O.x)) < 1e-3f && std::fabs(O.y - std::round(O.y)) < 1e-3f &&
-                  std::fabs(src.x - std::round(src.x)) < 1e-3f && std::fabs(src.y - std::round(src.y)) < 1e-3f;
+                  std::fabs(src.x - std::round(src.x)) < 1e-3f && std::fabs(src.y - std::round(src.y)) < 1e-3f &&
+                  std::fabs(src.width - std::round(src.width)) < 1e-3f &&
+                  std::fabs(src.height - std::round(src.height)) < 1e-3f;
   if (oneToOne && !filled) {
     // Straight blit: texel rows onto pixel rows.
     PixelSink sink(optIn, maskTest);
     bool st = sink.needsStencil();
     if (st) EnsureStencil();
     Clip c = EffectiveClip(optIn);
-    int dx = static_cast<int>(std::round(O.x)), dy = static_cast<int>(std::round(O.y));
+    int dx = static_cast<int>(std::floor(O.x + 0.5f)), dy = static_cast<int>(std::floor(O.y + 0.5f));
     int sx = static_cast<int>(std::round(src.x)), sy = static_cast<int>(std::round(src.y));
     int w = static_cast<int>(std::round(src.width)), h = static_cast<int>(std::round(src.height));
     int x0 = std::max(c.x0, dx), x1 = std::min(c.x1, dx + w);
     int y0 = std::max(c.y0, dy), y1 = std::min(c.y1, dy + h);
     const int W = width(), H = height();
+    const bool plain = !st && sink.tint.identity && sink.grey == 0 && !tex.repeat;
+    uint64_t drawn = 0;
     for (int y = y0; y < y1; ++y) {
       int ty = Wrap(sy + (y - dy), tex.height(), tex.repeat);
       Color32* row = m_Target->PixelPtr(0, y);
-      uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
       const Color32* trow = tex.PixelPtr(0, ty);
+      if (plain) {
+        // Untinted, no stencil: copy opaque texels, blend the rest.
+        int ox = sx - dx;
+        int xa = std::max(x0, -ox), xb = std::min(x1, tex.width() - ox);
+        for (int x = xa; x < xb; ++x) {
+          const Color32 t = trow[x + ox];
+          if (t.a == 255) {
+            row[x] = t;
+          } else if (t.a != 0) {
+            BlendPixel(row[x], t.r, t.g, t.b, t.a);
+          } else {
+            continue;
+          }
+          ++drawn;
+        }
+        continue;
+      }
+      uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
       for (int x = x0; x < x1; ++x) {
         const Color32& t = trow[Wrap(sx + (x - dx), tex.width(), tex.repeat)];
         if (t.a == 0) continue;
-        if (sink.Put(row[x], st ? srow + x : nullptr, t.r, t.g, t.b, t.a)) ++m_PixelsDrawn;
+        if (sink.Put(row[x], st ? srow + x : nullptr, t.r, t.g, t.b, t.a)) ++drawn;
       }
     }
+    m_PixelsDrawn += drawn;
     return;
   }
   bool smooth = optIn.bilinear && !oneToOne;
   const int TW = tex.width(), TH = tex.height();
   bool fx = optIn.flipX, fy = optIn.flipY;
-  Raster(m, local, optIn, [&](float u, float v, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+  const Sampler sampler(tex, src);
+  const Color32* tdata = tex.pixels().data();
+  const bool wrap = tex.repeat;
+  const Rect s = src;
+  Raster(m, local, optIn, [=, &fill](float u, float v, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
     if (filled && !fill.Covers(fx ? 1 - u : u, fy ? 1 - v : v)) return false;
-    float sxf = src.x + u * src.width, syf = src.y + v * src.height;
+    float sxf = s.x + u * s.width, syf = s.y + v * s.height;
     if (smooth) {
-      Bilinear(tex, src, sxf, syf, r, g, b, a);
+      sampler.Sample(sxf, syf, r, g, b, a);
     } else {
-      const Color32& t = *tex.PixelPtr(Wrap(static_cast<int>(sxf), TW, tex.repeat), Wrap(static_cast<int>(syf), TH, tex.repeat));
+      int tx = Wrap(static_cast<int>(sxf), TW, wrap), ty = Wrap(static_cast<int>(syf), TH, wrap);
+      const Color32& t = tdata[static_cast<size_t>(TH - 1 - ty) * static_cast<size_t>(TW) + static_cast<size_t>(tx)];
       r = t.r;
       g = t.g;
       b = t.b;

@@ -1,0 +1,78 @@
+// Rendering one 540x960 frame of 500 sprites and 50 labelled sprites
+// through the render system (collect, sort, draw). The argument is the
+// percentage of sprites that are rotated (drawn through the filtered path).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/ProceduralSprite.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+static void BM_RenderFrame(benchmark::State& state) {
+  Debug::SetEchoToStderr(false);
+  Screen::SetResolution(540, 960);
+  auto world = std::make_unique<World>();
+  auto* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->orthographicSize = 4.8f;  // 100 px per unit
+  using S = ShapeSpec::Shape;
+  const S shapes[] = {S::Circle, S::RoundedRect, S::Star, S::Heart, S::Triangle};
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (int i = 0; i < 5; ++i) {
+    ShapeSpec s;
+    s.shape = shapes[i];
+    s.width = s.height = 40 + 12 * i;
+    s.color = Color(0.2f * i, 0.6f, 1 - 0.2f * i, 1);
+    s.outlineWidth = 2;
+    sprites.push_back(MakeProceduralSprite(s));
+  }
+  std::vector<std::shared_ptr<Sprite>> labels;
+  for (int i = 0; i < 50; ++i) {
+    ShapeSpec s;
+    s.shape = S::RoundedRect;
+    s.width = 120;
+    s.height = 40;
+    s.color = Color(0.95f, 0.9f, 0.7f, 1);
+    s.label = "Label " + std::to_string(i);
+    labels.push_back(MakeProceduralSprite(s));
+  }
+  uint32_t seed = 12345;
+  auto rnd = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / static_cast<float>(1 << 24);
+  };
+  for (int i = 0; i < 500; ++i) {
+    auto* go = GameObject::Create("S");
+    go->transform()->SetPosition({(rnd() - 0.5f) * 5.4f, (rnd() - 0.5f) * 9.6f, 0});
+    if (i % 100 < state.range(0)) go->transform()->SetLocalEulerAngles({0, 0, 1 + rnd() * 358});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprites[static_cast<size_t>(i) % sprites.size()];
+    sr->sortingOrder = static_cast<int>(rnd() * 20);
+    sr->color = Color(1, 1, 1, i % 3 == 0 ? 0.7f : 1.f);
+  }
+  for (int i = 0; i < 50; ++i) {
+    auto* go = GameObject::Create("L");
+    go->transform()->SetPosition({(rnd() - 0.5f) * 4.5f, (rnd() - 0.5f) * 9.f, 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = labels[static_cast<size_t>(i)];
+    sr->sortingOrder = 30;
+  }
+  auto& rs = world->GetSystem<RenderSystem>();
+  Texture2D frame(540, 960);
+  for (auto _ : state) {
+    rs.RenderCamera(Camera::main(), frame, true);
+    benchmark::DoNotOptimize(frame.pixels().data());
+  }
+}
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(10)->Arg(25)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
