@@ -20,6 +20,9 @@ class UIBehaviour : public Script {
   bool IsActive() const { return isActiveAndEnabled(); }
 };
 
+// Overlay and camera canvases cover the screen alike (drawn after the
+// world); a world-space canvas keeps its own rect and is drawn where its
+// camera sees it.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public UIBehaviour {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Raycaster.h"
@@ -71,6 +73,11 @@ void UISystem::UpdateCanvases() {
     if (!IsAlive(c) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     RectTransform* rt = c->rectTransform();
     if (!rt) continue;
+    if (c->renderMode == RenderMode::WorldSpace) {
+      SyncTree(*rt);
+      LayoutRebuilder::RebuildTree(*rt);
+      continue;
+    }
     auto* scaler = c->GetComponent<CanvasScaler>();
     c->SetScaleFactor(scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen, Screen::dpi) : 1.f);
     c->FitToScreen(screen);
@@ -80,7 +87,7 @@ void UISystem::UpdateCanvases() {
 }
 
 void UISystem::Collect(GameObject& go, size_t layerIndex, std::vector<UILayer>& layers, std::optional<Rect> clip,
-                       GroupState group, bool layerRoot) {
+                       GroupState group, bool layerRoot, const Matrix2D& view) {
   if (!go.activeInHierarchy()) return;
   if (auto* canvas = go.GetComponent<Canvas>()) {
     if (!canvas->enabled()) return;  // a disabled canvas hides its subtree
@@ -93,7 +100,7 @@ void UISystem::Collect(GameObject& go, size_t layerIndex, std::vector<UILayer>& 
   group = Apply(group, go);
   RectTransform* rt = go.rectTransform();
   if (rt) {
-    Matrix2D m = ScreenMatrix(*rt);
+    Matrix2D m = view * ScreenMatrix(*rt);
     Rect local = rt->rect();
     bool masked = false, showGraphic = true;
     if (auto* mask = go.GetComponent<Mask>(); mask && mask->enabled()) {
@@ -117,7 +124,7 @@ void UISystem::Collect(GameObject& go, size_t layerIndex, std::vector<UILayer>& 
     if (masked) clip = Intersect(clip, TransformedBounds(m, local));
   }
   for (Transform* child : go.transform()->children())
-    Collect(*child->gameObject(), layerIndex, layers, clip, group, false);
+    Collect(*child->gameObject(), layerIndex, layers, clip, group, false, view);
 }
 
 std::vector<UILayer> UISystem::BuildLayers() {
@@ -126,9 +133,17 @@ std::vector<UILayer> UISystem::BuildLayers() {
     if (!IsAlive(c) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     GameObject* parent = c->gameObject()->ParentObject();
     GroupState start = parent ? ResolveGroups(*parent) : GroupState{};
+    // Screen-space canvases live in screen pixels; a world-space canvas is
+    // seen through its camera (the main camera when none is set).
+    Matrix2D view;
+    if (!CanvasView(*c->transform(), view)) {
+      if (m_ReportedNoCamera.insert(c->GetInstanceID()).second)
+        Debug::LogError("Canvas '" + c->GetName() + "': a world-space canvas needs a camera; not drawn");
+      continue;
+    }
     size_t index = layers.size();
     layers.push_back(UILayer{c, c->sortingOrder, {}});
-    Collect(*c->gameObject(), index, layers, std::nullopt, start, true);
+    Collect(*c->gameObject(), index, layers, std::nullopt, start, true, view);
   }
   std::stable_sort(layers.begin(), layers.end(),
                    [](const UILayer& a, const UILayer& b) { return a.sortingOrder < b.sortingOrder; });

@@ -4,6 +4,7 @@
 // every canvas in hierarchy order, draws it after the world, and answers
 // which graphics lie under a screen point.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -58,9 +59,9 @@ class UISystem : public WorldSystem {
 
  private:
   void Collect(GameObject& go, size_t layerIndex, std::vector<UILayer>& layers, std::optional<Rect> clip,
-               GroupState group, bool layerRoot);
+               GroupState group, bool layerRoot, const Matrix2D& view);
   std::vector<Canvas*> m_Canvases;
-  bool m_OverlayAdded = false;
+  std::set<int64_t> m_ReportedNoCamera;
 };
 
 // The world's interface system (created on first use).

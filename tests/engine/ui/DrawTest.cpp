@@ -108,6 +108,20 @@ TEST_F(DrawTest, MasksClipChildrenAndGroupAlphaFades) {
   ExpectGolden(frame, "mask");
 }
 
+TEST_F(DrawTest, PreserveAspectCentresTheSpriteInItsRect) {
+  auto tex = std::make_shared<Texture2D>(20, 10, Color32(0, 255, 0, 255));
+  Image* img = Box({0, 0, 40, 40}, Color::white());
+  img->sprite = Sprite::Create(tex);
+  img->preserveAspect = true;
+  Rect r = img->AspectRect(Rect(0, 0, 40, 40));
+  EXPECT_EQ(r, Rect(0, 10, 40, 20));
+  Texture2D frame = Render();
+  EXPECT_EQ(frame.GetPixel32(20, 20), Color32(0, 255, 0, 255));
+  EXPECT_EQ(frame.GetPixel32(20, 5), Color32(0, 0, 0, 255));
+  img->preserveAspect = false;
+  EXPECT_EQ(Render().GetPixel32(20, 5), Color32(0, 255, 0, 255));
+}
+
 TEST_F(DrawTest, CanvasesDrawBySortingOrderAfterTheWorld) {
   GameObject* top = MakeCanvas(2, "Top");
   Box({0, 0, 96, 64}, Color(0, 0, 1, 1), top);

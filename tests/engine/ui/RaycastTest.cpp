@@ -133,5 +133,26 @@ TEST_F(BlockingTest, FullScreenImageHidesColliderUnlessGroupLetsThrough) {
   EXPECT_EQ(counter->downs, 3);
 }
 
+TEST_F(BlockingTest, WorldSpaceCanvasIsSeenThroughTheCamera) {
+  // 10 pixels per world unit: a 100-pixel-high screen shows 10 units.
+  GameObject* canvas = MakeCanvas(0, "WorldCanvas");
+  canvas->GetComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  canvas->rectTransform()->SetSizeDelta({2, 2});
+  canvas->transform()->SetPosition({3, 0, 0});
+  Stretch("Panel", canvas)->AddComponent<Image>()->color = Color::red();
+  auto hits = UI().Raycast({130, 50});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].gameObject->name(), "Panel");
+  EXPECT_TRUE(UI().Raycast({100, 50}).empty());
+  Texture2D frame = Render();
+  EXPECT_EQ(frame.GetPixel32(130, 50), Color32(255, 0, 0, 255));
+  EXPECT_EQ(frame.GetPixel32(115, 50), Color32(0, 0, 0, 255));
+
+  Object::DestroyImmediate(GameObject::Find("Main Camera"));
+  Render();
+  Render();
+  EXPECT_EQ(log.Count(LogType::Error, "world-space canvas needs a camera"), 1);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -108,6 +108,8 @@ TEST_F(WidgetTest, SliderFollowsPressAndDrag) {
   GameObject* fill = MakeRect("Fill", fillArea, {0, 0}, {0, 1});
   fill->AddComponent<Image>()->raycastTarget = false;
   slider->fillRect = fill->rectTransform();
+  GameObject* handle = MakeRect("Handle", fillArea, {0, 0}, {0, 1}, {}, {10, 0});
+  slider->handleRect = handle->rectTransform();
   slider->minValue = 0;
   slider->maxValue = 10;
   std::vector<float> values;
@@ -132,6 +134,7 @@ TEST_F(WidgetTest, SliderFollowsPressAndDrag) {
   slider->SetValueWithoutNotify(8);
   EXPECT_EQ(values.size(), n);
   EXPECT_NEAR(ScreenRect(fill).width, 160, 0.01f);
+  EXPECT_NEAR(ScreenRect(handle).center().x, 160, 0.01f);
 }
 
 TEST_F(WidgetTest, InputFieldTakesTypedTextWhenFocused) {
