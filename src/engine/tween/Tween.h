@@ -127,8 +127,11 @@ class Tween {
 
 // A timeline of tweens, intervals and callbacks. Build it before it starts
 // (before its first update); nested tweens must not have started either and
-// belong to the sequence from then on. Endless loops inside a sequence play
-// once.
+// belong to the sequence from then on. A nested tween is measured when it is
+// added (set its delay and loops first), runs on the sequence's clock, and
+// is not found by Tweens::Kill and the other by-target calls. Endless loops
+// inside a sequence play once. Inner callbacks fire when the timeline passes
+// their time, in either direction (yoyo loops pass them backwards too).
 class Sequence : public Tween {
  public:
   Sequence() = default;

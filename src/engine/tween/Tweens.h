@@ -60,4 +60,7 @@ class Tweens {
   static void SetTimeScale(float scale);
 };
 
+// Kills the tweens of a target (Tweens::Kill).
+inline int DOKill(const void* target, bool complete = false) { return Tweens::Kill(target, complete); }
+
 }  // namespace engine::tween

@@ -233,7 +233,9 @@ TEST_F(ShortcutTest, PathBackAndForthForever) {
   ExpectNear(t->position(), {1, 0, 0});
   Frames(5);  // 2 s: four legs done, the fifth starts at the start
   ExpectNear(t->position(), {0, 0, 0});
-  EXPECT_EQ(Tweens::Kill(t), 1);
+  EXPECT_EQ(DOKill(t), 1);
+  Frames(1);
+  ExpectNear(t->position(), {0, 0, 0});
 }
 
 TEST_F(ShortcutTest, RectTransformAnchoredPositionAndSizeDelta) {
