@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
 #include "engine/ui/UISystem.h"
 
@@ -45,7 +46,11 @@ void Canvas::FitToScreen(Vector2 screen) {
   if ((rt->position() - centre).sqrMagnitude() > 1e-6f) rt->SetPosition(centre);
 }
 
-void Canvas::OnEnable() { UI().Register(this); }
+void Canvas::OnEnable() {
+  if (!rectTransform())
+    Debug::LogError("Canvas '" + GetName() + "': the object has no rect transform (use \"rect\"); not drawn");
+  UI().Register(this);
+}
 void Canvas::OnDisable() {
   if (auto* w = World::CurrentOrNull())
     if (auto* s = w->FindSystem<UISystem>()) s->Unregister(this);

@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Serialize.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -102,6 +103,22 @@ void InputField::OnDisable() {
 void InputField::Refresh() {
   if (textComponent) textComponent->text = text;
   if (placeholder) placeholder->SetEnabled(text.empty());
+}
+
+void InputField::Update() {
+  Selectable::Update();
+  if (!m_Focused) return;
+  std::string typed;
+  bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k)
+    if (Input::GetKeyDown(static_cast<KeyCode>(k)))
+      typed += static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(KeyCode::A)));
+  for (int k = static_cast<int>(KeyCode::Alpha0); k <= static_cast<int>(KeyCode::Alpha9); ++k)
+    if (Input::GetKeyDown(static_cast<KeyCode>(k))) typed += static_cast<char>('0' + (k - static_cast<int>(KeyCode::Alpha0)));
+  if (Input::GetKeyDown(KeyCode::Space)) typed += ' ';
+  if (Input::GetKeyDown(KeyCode::Backspace)) typed += '\b';
+  if (Input::GetKeyDown(KeyCode::Return)) typed += '\n';
+  if (!typed.empty()) SendText(typed);
 }
 
 void InputField::LateUpdate() { Refresh(); }

@@ -1,8 +1,9 @@
 #pragma once
-// A one-line text input: click to focus, then typed text (injected with
-// SendText / TypeText; "\b" deletes the last character, "\n" submits) edits
-// `text` up to characterLimit; submitting or DeactivateInputField ends the
-// edit and reports onEndEdit.
+// A one-line text input: click to focus, then typed text edits `text` up
+// to characterLimit. Text arrives injected (SendText / TypeText; "\b"
+// deletes the last character, "\n" submits) or from the keys pressed this
+// frame (letters, digits, space, Backspace, Return; Shift for capitals).
+// Submitting or DeactivateInputField ends the edit and reports onEndEdit.
 #include <string>
 
 #include "engine/ui/Selectable.h"
@@ -36,6 +37,7 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& e) override;
   void OnDisable() override;
+  void Update() override;
   void LateUpdate() override;
 
   static void Reflect(TypeBuilder<InputField>& t);

@@ -166,7 +166,7 @@ void Text::OnDraw(RenderContext& ctx, const UIDrawState& st) {
   float size = static_cast<float>(px);
   auto lines = LayoutLines(size, box.width);
   float lineH = f->LineHeight(size) * lineSpacing;
-  float ascent = f->Ascent(size), descent = f->Descent(size);
+  float ascent = f->Ascent(size);
   if (verticalOverflow == VerticalWrapMode::Truncate) {
     size_t fit = 0;
     while (fit < lines.size() && LinesHeight(*f, fit + 1, size, lineSpacing) <= box.height + 0.5f) ++fit;
@@ -182,7 +182,6 @@ void Text::OnDraw(RenderContext& ctx, const UIDrawState& st) {
     float baseline = std::round(top - ascent - lineH * static_cast<float>(li));
     float x0 = col == 0 ? box.xMin() : col == 1 ? box.center().x - line.width / 2 : box.xMax() - line.width;
     x0 = std::round(x0);
-    (void)descent;
     for (size_t k = 0; k < line.chars.size(); ++k) {
       const Char& c = line.chars[k];
       if (c.codepoint == ' ') continue;

@@ -89,9 +89,8 @@ TEST_F(DrawTest, TextAlignmentWrapAndColourTags) {
 
 TEST_F(DrawTest, MasksClipChildrenAndGroupAlphaFades) {
   GameObject* window = Box({16, 16, 32, 32}, Color(0.2f, 0.6f, 0.2f, 1))->gameObject();
-  auto* mask = window->AddComponent<Mask>();
-  Image* inner = Box({0, 0, 48, 16}, Color(1, 1, 1, 1), window);  // sticks out to the right
-  (void)inner;
+  window->AddComponent<Mask>();
+  Box({0, 0, 48, 16}, Color(1, 1, 1, 1), window);  // sticks out to the right
   GameObject* hiddenFrame = Box({56, 16, 32, 32}, Color(1, 0, 0, 1))->gameObject();
   hiddenFrame->AddComponent<Mask>()->showMaskGraphic = false;
   Box({-8, 8, 48, 16}, Color(0.3f, 0.5f, 1, 1), hiddenFrame);
@@ -104,7 +103,6 @@ TEST_F(DrawTest, MasksClipChildrenAndGroupAlphaFades) {
   EXPECT_EQ(frame.GetPixel32(60, 40), Color32(0, 0, 0, 255));         // hidden mask graphic
   ExpectNear(frame.GetPixel32(60, 28), Color(0.3f, 0.5f, 1, 1));
   EXPECT_NEAR(frame.GetPixel32(10, 58).r, 128, 2);                    // half alpha over black
-  (void)mask;
   ExpectGolden(frame, "mask");
 }
 

@@ -165,6 +165,32 @@ TEST_F(WidgetTest, InputFieldTakesTypedTextWhenFocused) {
   EXPECT_EQ(ends, std::vector<std::string>{"abc\xC3\xA9"});
 }
 
+TEST_F(WidgetTest, InputFieldTakesKeysPressedWhileFocused) {
+  auto* field = Widget<InputField>("Field", {10, 10, 180, 30});
+  std::vector<std::string> ends;
+  field->onEndEdit.Add([&](std::string s) { ends.push_back(s); });
+  auto tap = [&](KeyCode k) {
+    InputInjector::KeyDown(k);
+    world->Step();
+    InputInjector::KeyUp(k);
+    world->Step();
+  };
+  tap(KeyCode::A);  // not focused yet
+  EXPECT_EQ(field->text, "");
+  Click({50, 25});
+  InputInjector::KeyDown(KeyCode::LeftShift);
+  tap(KeyCode::H);
+  InputInjector::KeyUp(KeyCode::LeftShift);
+  tap(KeyCode::I);
+  tap(KeyCode::Alpha2);
+  tap(KeyCode::Backspace);
+  tap(KeyCode::Space);
+  EXPECT_EQ(field->text, "Hi ");
+  tap(KeyCode::Return);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ends, std::vector<std::string>{"Hi "});
+}
+
 class ScrollTest : public WidgetTest {
  protected:
   void SetUp() override {
