@@ -130,10 +130,15 @@ std::vector<std::string> Resources::ListFolder(std::type_index type, const std::
   std::vector<std::string> names;
   for (auto& e : fs::directory_iterator(dir, ec)) {
     if (!e.is_regular_file()) continue;
-    std::string ext = e.path().extension().string();
-    auto& exts = lit->second.extensions;
-    if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
-    names.push_back(e.path().stem().string());
+    // The longest registered suffix wins (".sprite.json" before ".json").
+    std::string file = e.path().filename().string();
+    size_t best = 0;
+    for (auto& ext : lit->second.extensions)
+      if (ext.size() > best && file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0)
+        best = ext.size();
+    if (best == 0) continue;
+    std::string stem = file.substr(0, file.size() - best);
+    if (std::find(names.begin(), names.end(), stem) == names.end()) names.push_back(stem);
   }
   std::sort(names.begin(), names.end());
   for (auto& n : names) out.push_back(folder.empty() ? n : folder + "/" + n);

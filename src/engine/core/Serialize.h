@@ -28,6 +28,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Script.h"
 
 namespace engine {
 
@@ -450,6 +451,7 @@ TypeInfo* BuildObjectType(const char* name) {
   if constexpr (!std::is_same_v<T, Object>) info->base = &T::Super::StaticType();
   info->fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
   info->isComponent = std::is_base_of_v<Component, T>;
+  info->isScript = std::is_base_of_v<Script, T>;
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info->create = [] { return std::unique_ptr<Component>(new T()); };
   CallReflect<T>(*info);

@@ -70,6 +70,10 @@ World& World::Current() {
 }
 World* World::CurrentOrNull() { return g_Current; }
 
+// Phases run over a copy: a system made during a phase (the first collider
+// created from a tween callback) joins from the next phase on.
+std::vector<WorldSystem*> World::Systems() const { return m_SystemOrder; }
+
 void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> sys) {
   WorldSystem* raw = sys.get();
   m_Systems.emplace(t, std::move(sys));
@@ -520,7 +524,7 @@ void World::RunFrame(float dt) {
   Time::time += scaled;
   Time::unscaledTime += dt;
   Time::realtimeSinceStartup += dt;
-  for (auto* s : m_SystemOrder) s->BeginFrame();
+  for (auto* s : Systems()) s->BeginFrame();
 
   // 2. fixed steps
   m_FixedAccumulator += scaled;
@@ -538,7 +542,7 @@ void World::RunFrame(float dt) {
         if (s && s->m_Started && s->m_EnabledNotified) Hook(s, "FixedUpdate", [&] { s->FixedUpdate(); });
       }
     }
-    for (auto* sys : m_SystemOrder) sys->FixedStep(static_cast<float>(fixed));
+    for (auto* sys : Systems()) sys->FixedStep(static_cast<float>(fixed));
     m_Routines.RunFixedStep();
     Time::inFixedTimeStep = false;
     Time::deltaTime = scaled;
@@ -546,7 +550,7 @@ void World::RunFrame(float dt) {
   if (steps == 8) m_FixedAccumulator = std::fmod(m_FixedAccumulator, fixed);
 
   // 3. pointer dispatch
-  for (auto* s : m_SystemOrder) s->PointerDispatch();
+  for (auto* s : Systems()) s->PointerDispatch();
 
   // 4. start pass, then updates
   {
@@ -577,7 +581,7 @@ void World::RunFrame(float dt) {
   MainThread::RunDue();
 
   // 6. animation systems
-  for (auto* s : m_SystemOrder) s->Animate();
+  for (auto* s : Systems()) s->Animate();
 
   // 7. late update
   for (auto& [order, bucket] : m_Scripts) {
@@ -588,11 +592,11 @@ void World::RunFrame(float dt) {
   }
 
   // 8. render
-  for (auto* s : m_SystemOrder) s->Render();
+  for (auto* s : Systems()) s->Render();
 
   // 9. end of frame
   m_Routines.RunEndOfFrame();
-  for (auto* s : m_SystemOrder) s->EndOfFrame();
+  for (auto* s : Systems()) s->EndOfFrame();
 
   // 10. destructions, scene changes
   ProcessDestroys(true);

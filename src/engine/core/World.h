@@ -181,6 +181,7 @@ class World {
 
  private:
   void AddSystem(std::type_index t, std::unique_ptr<WorldSystem> sys);
+  std::vector<WorldSystem*> Systems() const;
   void RunFrame(float dt);
   void RegisterScript(Script* s);
   void UnregisterScript(Script* s);

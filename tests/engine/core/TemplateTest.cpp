@@ -227,3 +227,20 @@ TEST_F(TemplateTest, AsyncSceneLoadReportsProgressAndActivation) {
 }
 
 }  // namespace
+
+namespace {
+class Marker : public engine::Asset {};
+
+TEST_F(TemplateTest, LoadAllMatchesTheLongestRegisteredSuffix) {
+  Resources::RegisterLoader<Marker>({".mark.json", ".mark"}, [](const std::string&, const std::string&) {
+    return std::make_shared<Marker>();
+  });
+  WriteAsset("Things/a.mark.json", "{}");
+  WriteAsset("Things/b.mark", "");
+  WriteAsset("Things/c.json", "{}");
+  auto all = Resources::LoadAll<Marker>("Things");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->path, "Things/a");
+  EXPECT_EQ(all[1]->path, "Things/b");
+}
+}  // namespace
