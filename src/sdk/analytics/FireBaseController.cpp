@@ -27,7 +27,7 @@ void FireBaseController::ResetStatics() {
   dependencyStatus = platform::DependencyStatus::UnavailableOther;
   FireBaseRemoteReady = false;
   DependencyStatusAvailable = false;
-  Pelvo::PelvoAnalyticTracker::FirebaseReady = false;
+  Pelvo::PelvoAnalyticTracker::ResetStatics();
   Pelvo::PelvoTrackingHelper::NotReadyQueues().clear();
 }
 

@@ -158,6 +158,7 @@ void BasePelvoAnalyticLogAppflyer::Post() {
 
 bool PelvoTrackingHelper::TryToPostQueues() {
   if (!PelvoAnalyticTracker::FirebaseReady) return false;
+  PelvoAnalyticTracker::FlushPendingRevenue();
   auto& q = NotReadyQueues();
   // Sent events leave the queue one by one, so a failure midway re-sends nothing.
   while (!q.empty()) {

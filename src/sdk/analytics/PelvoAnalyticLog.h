@@ -113,6 +113,34 @@ class PelvoAnalyticTracker {
  public:
   // Set by the analytics service once it has started; events post directly from then on.
   static inline bool FirebaseReady = false;
+  // The placements of the last rewarded and interstitial requests (null at start).
+  static inline std::optional<std::string> RewardedLogPlacement;
+  static inline std::optional<std::string> InterstitialLogName;
+
+  // The lifetime ad-revenue total ("vx_ltv_iaa"). Every increment is kept
+  // (an exact running sum under "vx_ltv_iaa_sum"); the user property follows
+  // the total once it has moved by more than 0.0001 since it was last set.
+  static float vx_ltv_iaa();
+  static void set_vx_ltv_iaa(float value);
+  static void AddLifetimeRevenue(double revenue);
+
+  // One paid impression: analytics "paid_ad_impression" (and "ad_impression"
+  // except on Google AdMob), the attribution ad revenue, the lifetime total.
+  static void LogRevenue(AdsPlatform platform, const std::string& adapter, double revenue, const std::string& precision,
+                         AdTypeLog adType, const std::optional<std::string>& fb_instance_id,
+                         const std::optional<std::string>& placement, const std::string& currencyCode = "USD");
+  // Sent now when analytics is ready, else queued until the queue is flushed.
+  static void LogFirebaseRevenue(AdsPlatform platform, const std::string& adapter, double revenue,
+                                 const std::string& precision, const std::string& adType,
+                                 const std::optional<std::string>& fb_instance_id,
+                                 const std::optional<std::string>& placement, const std::string& currencyCode = "USD");
+  static void LogAppsFlyerAdRevenue(AdsPlatform platform, const std::string& adapter, double revenue,
+                                    const std::string& adType, const std::optional<std::string>& firebase_instance_id,
+                                    const std::optional<std::string>& placement, const std::string& currencyCode = "USD");
+  // Revenue reports waiting for analytics; beyond MaxQueued the oldest is dropped (logged).
+  static size_t PendingRevenueCount();
+  static bool FlushPendingRevenue();
+  static void ResetStatics();
 };
 
 class PelvoTrackingHelper {
@@ -125,6 +153,16 @@ class PelvoTrackingHelper {
   // whose post throws stays queued with the ones after it; those sent before
   // it are not sent again.
   static bool TryToPostQueues();
+
+  // The reported ad-network name: the first fragment of the mediation table
+  // found in the last dot-separated part of `fullNetworkName` (lower case),
+  // else the platform's own name. Throws std::out_of_range for an unknown platform.
+  static std::string GetNetworkName(const std::string& fullNetworkName, AdsPlatform platform);
+  static const std::vector<std::pair<std::string, std::string>>& mediationDict();
+  static void CrossAppPromotionClick(const std::string& appId, const std::string& campaign,
+                                     const std::map<std::string, std::string>& parameters);
+  static void CrossAppPromotionImpression(const std::string& promotedAppID, const std::string& campaign,
+                                          const std::map<std::string, std::string>& parameters);
 };
 
 }  // namespace sdk::Pelvo
