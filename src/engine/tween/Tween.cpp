@@ -47,7 +47,25 @@ class SequenceCore : public Core {
     return c.delay + static_cast<double>(c.duration) * std::max(1, l);
   }
 
+  // Life blocks of every target inside, each once (children of one
+  // sequence usually share their target); checked every update.
+  std::vector<std::shared_ptr<LifeBlock>> lives;
+  bool livesCollected = false;
+
+  void CollectLives(std::vector<std::shared_ptr<LifeBlock>>& out) const {
+    for (const Entry& e : entries) {
+      if (!e.tween) continue;
+      const Core& c = *e.tween;
+      if (c.targetLife && std::find(out.begin(), out.end(), c.targetLife) == out.end()) out.push_back(c.targetLife);
+      if (c.IsSequence()) static_cast<const SequenceCore&>(c).CollectLives(out);
+    }
+  }
+
   bool Startup() override {
+    if (!livesCollected) {
+      CollectLives(lives);
+      livesCollected = true;
+    }
     if (!sorted) {
       std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.start < b.start || (a.start == b.start && a.order < b.order);
@@ -58,7 +76,12 @@ class SequenceCore : public Core {
   }
 
   bool TargetsAlive() const override {
-    if (!Core::TargetsAlive()) return false;
+    if (!OwnTargetAlive()) return false;
+    if (livesCollected) {
+      for (const auto& l : lives)
+        if (!l->alive) return false;
+      return true;
+    }
     for (const Entry& e : entries)
       if (e.tween && !e.tween->TargetsAlive()) return false;
     return true;
@@ -92,10 +115,6 @@ class SequenceCore : public Core {
         return active;
       }
       Core& c = *e.tween;
-      if (!c.TargetsAlive()) {  // destroyed during this update
-        KillQuietly();
-        return false;
-      }
       double raw = n - e.start - c.delay;
       bool reached = raw >= 0;
       if (!c.started) {
@@ -111,6 +130,10 @@ class SequenceCore : public Core {
       }
       double x = std::min(std::max(raw, 0.0), c.TotalDuration());
       if (e.applied && x == e.lastLocal && reached == e.lastReached) return true;
+      if (!c.TargetsAlive()) {  // destroyed during this update
+        KillQuietly();
+        return false;
+      }
       bool ahead = !e.applied || x > e.lastLocal || (x == e.lastLocal && reached);
       e.applied = true;
       e.lastLocal = x;
