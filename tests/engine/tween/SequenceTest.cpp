@@ -275,6 +275,20 @@ TEST_F(SequenceTest, DestroyedTargetOfANestedTweenKillsTheSequenceQuietly) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
+TEST_F(SequenceTest, AnyDestroyedTargetDeepInsideKillsTheSequence) {
+  auto* first = world->CreateGameObject("First");
+  auto* deep = world->CreateGameObject("Deep");
+  Sequence inner = Tweens::Sequence();
+  inner.AppendInterval(0.5f).Append(engine::tween::DOMoveY(deep->transform(), 1, 1));
+  Sequence s = Tweens::Sequence();
+  s.Append(engine::tween::DOMoveX(first->transform(), 1, 1)).Join(inner).SetLoops(-1);
+  Frames(1);
+  world->DestroyImmediate(deep);  // its tween has not even started
+  Frames(1);
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(SequenceTest, TargetDestroyedImmediatelyByAnInnerCallbackIsNotTouched) {
   auto* go = world->CreateGameObject("Cake");
   auto* t = go->transform();
