@@ -3,11 +3,16 @@
 // is handed to a worker thread of its own, which records its name among the
 // recent events (the "last_event" text) and logs it to the analytics service.
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/utils/SimpleLog.h"
+
+namespace game {
+class DBGameData;
+}
 
 namespace tracking {
 
@@ -45,6 +50,8 @@ class KravelTracking {
   using TextParams = std::vector<std::pair<std::string, std::string>>;
   static constexpr int MAX_LAST_EVENT = 5;
   static constexpr int MAX_PROPERTY_LENGTH = 36;
+  // The recent-events list keeps at most this many of the newest names.
+  static constexpr size_t MAX_KEPT_EVENTS = 64;
 
   // `customData` may be null (no parameters).
   static void LogEvent(const std::string& eventName, const Params* customData);
@@ -52,6 +59,24 @@ class KravelTracking {
   static void BaseLog(const std::string& eventName, const Params* data, bool sendToAppsflyer, bool sendToAdjust);
   static void SetFirebaseUserProperty(const std::string& key, const std::string& value);
   static void FirebaseLogEvent(const std::string& name, const Params* data);
+
+  // Operations kept with the sender that the game does not call.
+  static void LogAdEvent(const std::string& eventName, const std::string& buttonName, const Params* customData);
+  static void LogWatchAdReward(const std::string& location, int gold, int ruby);
+  static void LogAskWatchAdReward(const std::string& location, int gold, int ruby);
+  static void LogAskWatchAdOk(const std::string& location, int gold, int ruby);
+  static void LogAskWatchAdCancel(const std::string& location, int gold, int ruby);
+  static void LogAdRetry(int time);
+  static void ShowAdNetwork(const std::string& network);
+  static void LogScreen(const std::string& screenName, const std::string& fromScreen);
+  static void LogTime(const std::string& eventName, float time);  // does nothing
+  static void SetUserId(const std::string& userId);
+  static TextParams GetUserData(const std::shared_ptr<game::DBGameData>& gameData);
+  // A copy; a key seen twice keeps its first value; null gives an empty map.
+  static Params CloneData(const Params* data);
+  // The stored row when gameData is null.
+  static void SetFirebaseUserProperty(const std::shared_ptr<game::DBGameData>& gameData);
+  static void FirebaseLogEvent(const std::string& name, const TextParams* data);
 
   // The recent-events text from a list of names, oldest first.
   static std::string RecentEventsText(const std::vector<std::string>& names);

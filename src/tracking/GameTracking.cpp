@@ -1,0 +1,184 @@
+#include "tracking/GameTracking.h"
+
+#include <fmt/format.h>
+
+#include "foundation/application/ApplicationConfig.h"
+#include "foundation/data/DBHelper.h"
+#include "foundation/utils/SimpleLog.h"
+#include "tracking/KravelTracking.h"
+
+namespace tracking {
+
+using game::SimpleLog;
+using Text = KravelTracking::TextParams;
+
+const char* ToString(GameTracking_Plumara_Event e) {
+  switch (e) {
+    case GameTracking_Plumara_Event::level_start: return "level_start";
+    case GameTracking_Plumara_Event::level_complete: return "level_complete";
+    case GameTracking_Plumara_Event::level_failure: return "level_failure";
+    case GameTracking_Plumara_Event::tutorial_begin: return "tutorial_begin";
+    case GameTracking_Plumara_Event::tutorial_complete: return "tutorial_complete";
+    case GameTracking_Plumara_Event::loading_start: return "loading_start";
+    case GameTracking_Plumara_Event::loading_complete: return "loading_complete";
+    case GameTracking_Plumara_Event::step_by_step: return "step_by_step";
+    case GameTracking_Plumara_Event::button_click: return "button_click";
+  }
+  return "";
+}
+
+namespace {
+void Send(GameTracking_Plumara_Event e, const Text& p) { KravelTracking::LogEvent(ToString(e), &p); }
+std::string D(int v) { return std::to_string(v); }
+}  // namespace
+
+void GameTracking::Track_LevelStart(const std::string& level_placement) {
+  Send(GameTracking_Plumara_Event::level_start, {{"level_placement", level_placement}});
+}
+
+void GameTracking::Track_LevelComplete(const std::string& level_placement, int continue_times, int time_spent_seconds,
+                                       int star_level, int using_hint) {
+  Send(GameTracking_Plumara_Event::level_complete,
+       {{"level_placement", level_placement}, {"continue_times", D(continue_times)},
+        {"time_spent_seconds", D(time_spent_seconds)}, {"star_level", D(star_level)}, {"using_hint", D(using_hint)}});
+}
+
+void GameTracking::Track_LevelFail(const std::string& level_placement, const std::string& step_name,
+                                   const std::string& step_number, int continue_times, int time_spent_seconds,
+                                   int using_hint) {
+  Send(GameTracking_Plumara_Event::level_failure,
+       {{"level_placement", level_placement}, {"step_name", step_name}, {"step_number", step_number},
+        {"continue_times", D(continue_times)}, {"time_spent_seconds", D(time_spent_seconds)},
+        {"using_hint", D(using_hint)}});
+}
+
+void GameTracking::Track_StepByStep(const std::string& level_placement, const std::string& step_name,
+                                    const std::string& step_number, int session_count) {
+  Send(GameTracking_Plumara_Event::step_by_step, {{"level_placement", level_placement}, {"step_name", step_name},
+                                                  {"step_number", step_number}, {"session_count", D(session_count)}});
+}
+
+void GameTracking::TrackGameStepBegin(int level, int step) {
+  Text p{{"level", D(level)}, {"step_number", D(step)}};
+  KravelTracking::LogEvent("step_begin", &p);
+}
+
+void GameTracking::TrackGameStepEnd(int level, int step) {
+  Text p{{"level", D(level)}, {"step_number", D(step)}};
+  KravelTracking::LogEvent("step_end", &p);
+}
+
+void GameTracking::TrackSkipLevel(int level, const std::string& placement) {
+  Text p{{"level", D(level)}, {"placement", placement}};
+  KravelTracking::LogEvent("step_end", &p);
+}
+
+void GameTracking::Track_TutBegin(const std::string& tutorial_placement, int step_tutorial) {
+  Send(GameTracking_Plumara_Event::tutorial_begin,
+       {{"tutorial_placement", tutorial_placement}, {"step_tutorial", D(step_tutorial)}});
+}
+
+void GameTracking::Track_TutComplete(const std::string& tutorial_placement) {
+  Send(GameTracking_Plumara_Event::tutorial_complete, {{"tutorial_placement", tutorial_placement}});
+}
+
+void GameTracking::Track_LoadingStart() {
+  KravelTracking::LogEvent(ToString(GameTracking_Plumara_Event::loading_start),
+                           static_cast<const KravelTracking::TextParams*>(nullptr));
+}
+
+void GameTracking::Track_LoadingComplete(int time_loading) {
+  Send(GameTracking_Plumara_Event::loading_complete, {{"time_loading", D(time_loading)}});
+}
+
+void GameTracking::TrackSession(const std::shared_ptr<game::DBGameData>& gameData) {
+  if (!gameData || !gameData->data) return;
+  int count = ++gameData->data->session_count;
+  SimpleLog::Log("Session count: ", count);
+  KravelTracking::SetFirebaseUserProperty(UserProperty::SESSION_COUNT, D(count));
+}
+
+void GameTracking::TrackFirstJourneyStep(TrackingFirstJourney_Step) {}
+
+void GameTracking::TrackBtnClick(const std::string& btn_name, const std::string& btn_placement) {
+  auto g = game::DBHelper::GetGameData();
+  Send(GameTracking_Plumara_Event::button_click,
+       {{"btn_name", btn_name}, {"btn_placement", btn_placement}, {"user_level", D(g ? g->level : 1)}});
+}
+
+void GameTracking::Track_BtnClick(int session_count, const std::string& btn_placement) {
+  Send(GameTracking_Plumara_Event::button_click,
+       {{"session_count", D(session_count)}, {"btn_placement", btn_placement}});
+}
+
+namespace {
+void SetKey(Text& t, const std::string& k, const std::string& v) {
+  for (auto& e : t)
+    if (e.first == k) {
+      e.second = v;
+      return;
+    }
+  t.emplace_back(k, v);
+}
+
+void Asset(const std::shared_ptr<game::DBGameData>& g, const std::string& assetType, const std::string& location,
+           const char* changeType, const double* values, const std::map<std::string, std::string>& data) {
+  if (!g) return;
+  Text t(data.begin(), data.end());
+  SetKey(t, "asset_type", assetType);
+  SetKey(t, "location", location);
+  SetKey(t, "change_type", changeType);
+  if (values) {
+    SetKey(t, "value_change", fmt::format("{}", values[0]));
+    SetKey(t, "value_after", fmt::format("{}", values[1]));
+    SetKey(t, "value_before", fmt::format("{}", values[2]));
+  }
+  KravelTracking::LogEvent(KravelTrackingCode::asset_change, &t);
+}
+}  // namespace
+
+void GameTracking::TrackAssetIncrease(const std::shared_ptr<game::DBGameData>& g, const std::string& assetType,
+                                      const std::string& location, std::map<std::string, std::string> data) {
+  Asset(g, assetType, location, TYPE_INCREASE, nullptr, data);
+}
+void GameTracking::TrackAssetIncrease(const std::shared_ptr<game::DBGameData>& g, const std::string& assetType,
+                                      TrackingLocation, std::map<std::string, std::string> data) {
+  Asset(g, assetType, "shop", TYPE_INCREASE, nullptr, data);
+}
+void GameTracking::TrackAssetIncrease(const std::shared_ptr<game::DBGameData>& g, const std::string& assetType,
+                                      const std::string& location, double change, double after, double before,
+                                      std::map<std::string, std::string> data) {
+  double v[3] = {change, after, before};
+  Asset(g, assetType, location, TYPE_INCREASE, v, data);
+}
+void GameTracking::TrackAssetDecrease(const std::shared_ptr<game::DBGameData>& g, const std::string& assetType,
+                                      const std::string& location, std::map<std::string, std::string> data) {
+  Asset(g, assetType, location, TYPE_DECREASE, nullptr, data);
+}
+void GameTracking::TrackAssetDecrease(const std::shared_ptr<game::DBGameData>& g, const std::string& assetType,
+                                      const std::string& location, double change, double after, double before,
+                                      std::map<std::string, std::string> data) {
+  double v[3] = {change, after, before};
+  Asset(g, assetType, location, TYPE_DECREASE, v, data);
+}
+
+void GameTracking::TrackRewardAds(const std::string& location) {
+  auto g = game::DBHelper::GetGameData();
+  if (!g || !g->data) return;
+  int count = ++g->data->ad_rewarded_video_watched;
+  game::DBHelper::SaveGameData(g, false);
+  if (game::ApplicationConfig::SHOW_LOG) SimpleLog::Log(fmt::format("Count ad watched: {0} - From: {1}", count, location));
+  KravelTracking::SetFirebaseUserProperty(UserProperty::AD_WATCHED, D(count));
+}
+
+void GameTracking::TrackInterAds(const std::string& location) {
+  auto g = game::DBHelper::GetGameData();
+  if (!g || !g->data) return;
+  int count = ++g->data->ad_inter_watched;
+  game::DBHelper::SaveGameData(g, false);
+  if (game::ApplicationConfig::SHOW_LOG)
+    SimpleLog::Log(fmt::format("Count inter watched: {0} - From: {1}", count, location));
+  KravelTracking::SetFirebaseUserProperty(UserProperty::INTER_WATCHED, D(count));
+}
+
+}  // namespace tracking
