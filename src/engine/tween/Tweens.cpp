@@ -47,15 +47,18 @@ void DoPlay(Core& c) {
 
 }  // namespace
 
-template <typename T>
-Tween Tweens::To(std::function<T()> getter, std::function<void(T)> setter, std::type_identity_t<T> endValue,
-                 float duration) {
-  return detail::MakeTweener<T>(std::move(getter), std::move(setter), endValue, duration);
+Tween Tweens::Make(std::function<float()> g, std::function<void(float)> s, float end, float duration) {
+  return detail::MakeTweener<float>(std::move(g), std::move(s), end, duration);
 }
-template Tween Tweens::To<float>(std::function<float()>, std::function<void(float)>, float, float);
-template Tween Tweens::To<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float);
-template Tween Tweens::To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float);
-template Tween Tweens::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
+Tween Tweens::Make(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float duration) {
+  return detail::MakeTweener<Vector2>(std::move(g), std::move(s), end, duration);
+}
+Tween Tweens::Make(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float duration) {
+  return detail::MakeTweener<Vector3>(std::move(g), std::move(s), end, duration);
+}
+Tween Tweens::Make(std::function<Color()> g, std::function<void(Color)> s, Color end, float duration) {
+  return detail::MakeTweener<Color>(std::move(g), std::move(s), end, duration);
+}
 
 Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                       float duration) {

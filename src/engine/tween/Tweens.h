@@ -16,11 +16,17 @@ namespace engine::tween {
 class Tweens {
  public:
   // A tween of any float, Vector2, Vector3 or Color property from its value
-  // when the tween starts to `endValue`. Set a target (SetTarget) to kill it
-  // by target and to stop it when that object is destroyed.
+  // when the tween starts to `endValue` (whose type picks the kind). Set a
+  // target (SetTarget) to kill it by target and to stop it when that object
+  // is destroyed.
   template <typename T>
-  static Tween To(std::function<T()> getter, std::function<void(T)> setter, std::type_identity_t<T> endValue,
-                  float duration);
+  static Tween To(std::type_identity_t<std::function<T()>> getter,
+                  std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                      std::is_same_v<T, Color>,
+                  "Tweens::To tweens float, Vector2, Vector3 and Color values");
+    return Make(std::move(getter), std::move(setter), endValue, duration);
+  }
   // The alpha of a colour property only.
   static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                        float duration);
@@ -58,6 +64,12 @@ class Tweens {
   // 1 by default.
   static float timeScale();
   static void SetTimeScale(float scale);
+
+ private:
+  static Tween Make(std::function<float()> g, std::function<void(float)> s, float end, float duration);
+  static Tween Make(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float duration);
+  static Tween Make(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float duration);
+  static Tween Make(std::function<Color()> g, std::function<void(Color)> s, Color end, float duration);
 };
 
 // Kills the tweens of a target (Tweens::Kill).

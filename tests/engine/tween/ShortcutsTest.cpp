@@ -318,6 +318,16 @@ TEST_F(ShortcutTest, NullTargetsLogAnErrorAndMakeNoTween) {
   EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
+TEST_F(ShortcutTest, GenericVectorAndColourTweensTakeTheirKindFromTheEndValue) {
+  Vector2 follow{0, 0};
+  Color tint = Color::white();
+  Tweens::To([&] { return follow; }, [&](Vector2 v) { follow = v; }, Vector2{2, 4}, 0.5f).SetEase(Ease::Linear);
+  Tweens::To([&] { return tint; }, [&](Color c) { tint = c; }, Color(0, 0, 0, 0), 0.5f).SetEase(Ease::Linear);
+  Frames(1);
+  EXPECT_EQ(follow, Vector2(1, 2));
+  EXPECT_EQ(tint, Color(0.5f, 0.5f, 0.5f, 0.5f));
+}
+
 TEST_F(ShortcutTest, RelativeAndFromOnShortcuts) {
   Transform* t = Make("Item", {1, 1, 0});
   DOMove(t, {2, 0, 0}, 0.5f).SetRelative();
