@@ -106,6 +106,37 @@ TEST_F(DrawTest, MasksClipChildrenAndGroupAlphaFades) {
   ExpectGolden(frame, "mask");
 }
 
+TEST_F(DrawTest, SlicedKeepsBordersAndTiledRepeatsAtSpriteSize) {
+  // 12x12: a 4-pixel red frame around a green centre.
+  auto framed = std::make_shared<Texture2D>(12, 12, Color32(255, 0, 0, 255));
+  for (int y = 4; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) framed->SetPixel32(x, y, Color32(0, 255, 0, 255));
+  Image* sliced = Box({0, 0, 40, 20}, Color::white());
+  sliced->sprite = Sprite::Create(framed, {}, {0.5f, 0.5f}, 100, Vector4{4, 4, 4, 4});
+  sliced->type = ImageType::Sliced;
+  // 10x10: left half red, right half green.
+  auto halves = std::make_shared<Texture2D>(10, 10, Color32(255, 0, 0, 255));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) halves->SetPixel32(x, y, Color32(0, 255, 0, 255));
+  Image* tiled = Box({0, 40, 40, 10}, Color::white());
+  tiled->sprite = Sprite::Create(halves);
+  tiled->type = ImageType::Tiled;
+
+  Texture2D frame = Render();
+  EXPECT_EQ(frame.GetPixel32(1, 1), Color32(255, 0, 0, 255));
+  EXPECT_EQ(frame.GetPixel32(20, 1), Color32(255, 0, 0, 255));   // bottom edge keeps 4 px
+  EXPECT_EQ(frame.GetPixel32(20, 5), Color32(0, 255, 0, 255));   // centre stretched
+  EXPECT_EQ(frame.GetPixel32(38, 10), Color32(255, 0, 0, 255));  // right edge
+  EXPECT_EQ(frame.GetPixel32(2, 45), Color32(255, 0, 0, 255));
+  EXPECT_EQ(frame.GetPixel32(7, 45), Color32(0, 255, 0, 255));
+  EXPECT_EQ(frame.GetPixel32(12, 45), Color32(255, 0, 0, 255));  // the second tile
+  EXPECT_EQ(frame.GetPixel32(37, 45), Color32(0, 255, 0, 255));
+
+  // At 200 pixels per unit the borders take half as many canvas units.
+  sliced->sprite = Sprite::Create(framed, {}, {0.5f, 0.5f}, 200, Vector4{4, 4, 4, 4});
+  EXPECT_EQ(Render().GetPixel32(20, 3), Color32(0, 255, 0, 255));
+}
+
 TEST_F(DrawTest, PreserveAspectCentresTheSpriteInItsRect) {
   auto tex = std::make_shared<Texture2D>(20, 10, Color32(0, 255, 0, 255));
   Image* img = Box({0, 0, 40, 40}, Color::white());
