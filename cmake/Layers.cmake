@@ -14,7 +14,8 @@ endfunction()
 # Links layer libraries whole, so that their type registrations are kept.
 function(game_link_layers TARGET)
   foreach(_lib ${ARGN})
-    target_link_options(${TARGET} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${_lib}>" "LINKER:--no-whole-archive")
+    # One option string per layer: CMake would fold repeated identical flags.
+    target_link_options(${TARGET} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${_lib}> -Wl,--no-whole-archive")
     target_link_libraries(${TARGET} PRIVATE ${_lib})
   endforeach()
 endfunction()
