@@ -5,6 +5,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "platform/Firebase.h"
 #include "sdk/core/AttributionService.h"
+#include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/UIDebugLog.h"
 
 namespace sdk {
@@ -100,8 +101,11 @@ void BasePelvoAnalyticLog::LogAf(const ParamList& params) {
   AttributionService::Send(EventName(), values);
 }
 
-void BasePelvoAnalyticLog::OnScreenLog(const std::string&, const ParamList&) {
-  // The on-screen analytics console is not part of this build; nothing to mirror to.
+void BasePelvoAnalyticLog::OnScreenLog(const std::string& eventName, const ParamList& params) {
+  if (!OnScreenDebugLog::Instance()) return;
+  std::string text;
+  for (size_t i = 0; i < params.size(); ++i) text += (i ? "-" : "") + params[i].GetDisplayMinify();
+  OnScreenDebugLog::Log("LogEvent: " + eventName + "\t " + text);
 }
 
 ParamList PelvoLogBasic::BaseLogs() {
@@ -152,6 +156,7 @@ void BasePelvoAnalyticLogAppflyer::Post() {
   AttributionService::Send(EventName(), GetParameters());
   std::string text;
   for (auto& [k, v] : GetParameters()) text += (text.empty() ? "" : "-") + k + ":" + v;
+  if (OnScreenDebugLog::Instance()) OnScreenDebugLog::Log("LogEvent:" + EventName() + "\t " + text);
   UIDebugLog::Log(EventName());
   UIDebugLog::Log(text);
 }

@@ -12,6 +12,7 @@
 #include "sdk/analytics/FireBaseController.h"
 #include "sdk/analytics/PelvoAnalyticLog.h"
 #include "sdk/core/AttributionService.h"
+#include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/RemoteConfigController.h"
 #include "sdk/core/RemoteConfigHelper.h"
 #include "sdk/core/UIDebugLog.h"
@@ -66,6 +67,20 @@ Kernel* Kernel::kernel() { return LiveKernel().get(); }
 void Kernel::SetKernel(Kernel* k) { LiveKernel() = k; }
 BaseAction& Kernel::KernelLoaded() { return *KernelLoadedHolder(); }
 
+std::map<std::type_index, std::shared_ptr<engine::Asset>>& Kernel::Dict() {
+  static std::map<std::type_index, std::shared_ptr<engine::Asset>> d;
+  return d;
+}
+std::map<std::type_index, engine::Ref<BaseRemoteDatabaseScript>>& Kernel::RemoteDict() {
+  static std::map<std::type_index, engine::Ref<BaseRemoteDatabaseScript>> d;
+  return d;
+}
+
+void Kernel::ReportDatabaseCast(std::type_index want) {
+  engine::Debug::LogError(std::string("Kernel.GetDatabase: the database found for ") + want.name() +
+                          " is of another type");
+}
+
 std::vector<std::pair<const engine::TypeInfo*, engine::Ref<BaseService>>>& Kernel::Services() {
   static std::vector<std::pair<const engine::TypeInfo*, engine::Ref<BaseService>>> s;
   return s;
@@ -79,6 +94,8 @@ void Kernel::ResetStatics() {
   delete KernelLoadedHolder();
   KernelLoadedHolder() = new BaseAction();
   Services().clear();
+  Dict().clear();
+  RemoteDict().clear();
   OnInternetDisconnected.Clear();
   NeedPauseGame.Clear();
   _ready = false;
@@ -148,8 +165,17 @@ void Kernel::Awake() {
     }
   }
 
+  RegisterDatabase();
+  RegisterRemoteDatabase();
+
   engine::Ref<Kernel> self(this);
   BooleanAction& init = SharedRemoteConfigController::OnInitialized();
+  if (!FireBaseController::FireBaseRemoteReady) {
+    // Remote values were not ready at wake-up: rebuild the overrides at the first success.
+    m_RemoteHandles.push_back(init.Action.Add([self](bool) {
+      if (self) self->RegisterRemoteDatabase();
+    }));
+  }
   m_RemoteHandles.push_back(init.Action.Add([self](bool finish) {
     if (self) self->OnFireBaseInitialized(finish);
   }));
@@ -158,6 +184,48 @@ void Kernel::Awake() {
 
   LoadParameterValueRetriever();
   StartCoroutine(ReadinessRoutine());
+}
+
+void Kernel::RegisterDatabase() {
+  Dict().clear();
+  for (size_t i = 0; i < databases.size(); ++i) {
+    const auto& db = databases[i];
+    if (!db) {
+      engine::Debug::LogError("Kernel on " + gameObject()->GetName() + ": databases[" + std::to_string(i) +
+                              "] is empty; skipped");
+      continue;
+    }
+    std::type_index type = typeid(*db);
+    if (!Dict().emplace(type, db).second)
+      engine::Debug::LogError("Kernel on " + gameObject()->GetName() + ": databases[" + std::to_string(i) +
+                              "] repeats the database type " + type.name() + "; the first one is kept");
+  }
+}
+
+void Kernel::RegisterRemoteDatabase() {
+  RemoteDict().clear();
+  for (size_t i = 0; i < remoteDatabases.size(); ++i) {
+    BaseRemoteDatabaseScript* remote = remoteDatabases[i].get();
+    std::string where = "Kernel on " + gameObject()->GetName() + ": remoteDatabases[" + std::to_string(i) + "]";
+    if (!remote) {
+      engine::Debug::LogError(where + " is empty; skipped");
+      continue;
+    }
+    std::type_index type = remote->GetDatabaseType();
+    auto origin = Dict().find(type);
+    if (origin == Dict().end()) {
+      // An override of a database that is not registered: start-up goes on without it.
+      engine::Debug::LogError(where + " overrides " + type.name() + ", which is not in databases; skipped");
+      continue;
+    }
+    remote->Register(origin->second);
+    remote->LoadRemote();
+    if (!RemoteDict().emplace(type, engine::Ref<BaseRemoteDatabaseScript>(remote)).second) {
+      engine::Debug::LogError(where + " overrides " + type.name() + " a second time; the first override is kept");
+      continue;
+    }
+    if (remote->GetDatabase()) OnUpdateRemote(type);
+  }
 }
 
 void Kernel::LoadParameterValueRetriever() {
@@ -307,12 +375,29 @@ engine::Routine Kernel::CheckConsentRoutine() {
   while (!(_ready = CheckReady(false, false))) co_await engine::Seconds{0.1};
 }
 
-void Kernel::AddOnScreenDebugLog() {
-  UIDebugLog::Log("on-screen debug log: not available in this build");
+namespace {
+template <typename C>
+C* OpenConsole(engine::Ref<C>& slot, const char* name) {
+  C* console = C::Instance();
+  if (!console) {
+    if (!slot) {
+      auto* w = engine::World::CurrentOrNull();
+      if (!w) return nullptr;
+      auto* go = w->CreateGameObject(name);
+      w->DontDestroyOnLoad(go);
+      slot = go->AddComponent<C>();
+    }
+    console = slot.get();
+  }
+  if (!console) return nullptr;
+  console->gameObject()->SetActive(true);
+  console->IsShow = true;
+  return console;
 }
-void Kernel::AddOnScreenDebugLog2() {
-  UIDebugLog::Log("on-screen debug log: not available in this build");
-}
+}  // namespace
+
+void Kernel::AddOnScreenDebugLog() { OpenConsole(onScreenDebugLog, "OnScreenDebugLog"); }
+void Kernel::AddOnScreenDebugLog2() { OpenConsole(onScreenDebugLog2, "OnScreenDebugLogForUIDebugLog"); }
 
 // ---- logging helpers ----
 
@@ -381,6 +466,8 @@ void Kernel::LogFinishTutorial(int tutIndex) {
 void Kernel::Reflect(engine::TypeBuilder<Kernel>& t) {
   t.ExecutionOrder(-100)
       .Field("fireBase", &Kernel::fireBase)
+      .Field("databases", &Kernel::databases)
+      .Field("remoteDatabases", &Kernel::remoteDatabases)
       .Field("autoCheckInternet", &Kernel::autoCheckInternet)
       .Field("parameterValueRetriever", &Kernel::parameterValueRetriever);
 }

@@ -9,7 +9,9 @@
 // Kernel::Resolve<T>().
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -19,11 +21,14 @@
 #include "engine/core/Script.h"
 #include "sdk/core/Actions.h"
 #include "sdk/core/BaseService.h"
+#include "sdk/core/RemoteDatabaseScript.h"
 #include "sdk/core/SavedValues.h"
 
 namespace sdk {
 
 class FireBaseController;
+class OnScreenDebugLog;
+class OnScreenDebugLogForUIDebugLog;
 class LogParameter;
 enum class EventNameEnum;
 
@@ -53,6 +58,10 @@ class Kernel : public engine::Script {
   static BaseAction& KernelLoaded();
   // The registry in registration order: (key type, service).
   static std::vector<std::pair<const engine::TypeInfo*, engine::Ref<BaseService>>>& Services();
+  // Editor databases by their exact run-time type.
+  static std::map<std::type_index, std::shared_ptr<engine::Asset>>& Dict();
+  // Remote overrides by the type of the database they override.
+  static std::map<std::type_index, engine::Ref<BaseRemoteDatabaseScript>>& RemoteDict();
   static inline engine::Delegate<> OnInternetDisconnected;
   static inline engine::Delegate<bool> NeedPauseGame;
   static inline bool _ready = false;
@@ -77,6 +86,20 @@ class Kernel : public engine::Script {
     for (auto& [key, svc] : Services())
       if (key && want.IsA(*key)) return svc ? dynamic_cast<T*>(svc.get()) : nullptr;
     return nullptr;
+  }
+
+  // The remote override of T when it holds data, else the editor database
+  // registered under T, else null.
+  template <typename T>
+  static std::shared_ptr<T> GetDatabase() {
+    std::shared_ptr<engine::Asset> found;
+    auto r = RemoteDict().find(typeid(T));
+    if (r != RemoteDict().end() && r->second) found = r->second->GetDatabase();
+    if (!found) {
+      auto d = Dict().find(typeid(T));
+      if (d != Dict().end()) found = d->second;
+    }
+    return CastDatabase<T>(found);
   }
 
   static bool CheckReady(bool log, bool logFirebase);
@@ -104,6 +127,8 @@ class Kernel : public engine::Script {
 
   // ---- instance ----
   engine::Ref<FireBaseController> fireBase;
+  std::vector<std::shared_ptr<engine::Asset>> databases;
+  std::vector<engine::Ref<BaseRemoteDatabaseScript>> remoteDatabases;
   bool autoCheckInternet = false;
   engine::Ref<engine::GameObject> parameterValueRetriever;
 
@@ -111,12 +136,28 @@ class Kernel : public engine::Script {
   void Start() override;
   void Update() override;
   virtual void LoadParameterValueRetriever();
+  // Called with a database type whenever a remote override of it holds data.
+  virtual void OnUpdateRemote(std::type_index databaseType) { (void)databaseType; }
   virtual void OnKernelLoaded();
+
+  // The first element of `databases` that is a T.
+  template <typename T>
+  std::shared_ptr<T> FindDatabase() const {
+    for (auto& d : databases)
+      if (auto t = std::dynamic_pointer_cast<T>(d)) return t;
+    return nullptr;
+  }
+  void RegisterDatabase();
+  void RegisterRemoteDatabase();
 
   void CheckConnectInternet();
   void WaitCheckInternet();
+  // Create (once per kernel, on an object kept across scenes), activate and
+  // open the analytics console, respectively the SDK-log console.
   void AddOnScreenDebugLog();
   void AddOnScreenDebugLog2();
+  engine::Ref<OnScreenDebugLog> onScreenDebugLog;
+  engine::Ref<OnScreenDebugLogForUIDebugLog> onScreenDebugLog2;
   void CheckConsent();
   bool timedOut() const { return _timeOut; }
   float smoothedDeltaTime() const { return _deltaTime; }
@@ -124,6 +165,14 @@ class Kernel : public engine::Script {
   static void Reflect(engine::TypeBuilder<Kernel>& t);
 
  private:
+  template <typename T>
+  static std::shared_ptr<T> CastDatabase(const std::shared_ptr<engine::Asset>& found) {
+    if (!found) return nullptr;
+    auto t = std::dynamic_pointer_cast<T>(found);
+    if (!t) ReportDatabaseCast(typeid(T));
+    return t;
+  }
+  static void ReportDatabaseCast(std::type_index want);
   engine::Routine RegistrationRoutine();
   engine::Routine ReadinessRoutine();
   engine::Routine WaitCheckInternetRoutine(double gap);

@@ -1,0 +1,58 @@
+#pragma once
+// The engine's immediate-mode GUI: Dear ImGui on a context owned by the
+// world, fed with the screen size, the unscaled clock and the pointer, and
+// drawn by a software rasteriser as a render overlay above everything else.
+// Windows are builder functions run inside every GUI frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
+
+struct ImGuiContext;
+struct ImDrawData;
+
+namespace engine {
+
+// Draws ImGui draw data into `ctx`: textured triangles with vertex colours,
+// clipped by each command's clip rectangle (ImGui pixels, y down from the
+// target's top-left corner). A command's texture id is a `const ImGuiTexture*`.
+struct ImGuiTexture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> alpha;  // one byte per texel, top row first; colour is white
+};
+void RasterizeImGui(const ImDrawData& data, RenderContext& ctx);
+
+class ImGuiLayer : public WorldSystem {
+ public:
+  using Builder = std::function<void()>;
+  static constexpr int OverlayPriority = 1000000;
+
+  ImGuiLayer();
+  ~ImGuiLayer() override;
+
+  // Builders run in the order added; the handle removes one.
+  int AddWindow(Builder build);
+  void RemoveWindow(int handle);
+  size_t windowCount() const { return m_Builders.size(); }
+
+  // One GUI frame of the given size: input, every builder, then drawing
+  // into `ctx` (when given). Called by the render overlay each rendered frame.
+  void Frame(int width, int height, float deltaTime, RenderContext* ctx);
+  ImGuiContext* context() const { return m_Context; }
+
+ private:
+  void EnsureOverlay();
+  ImGuiContext* m_Context = nullptr;
+  ImGuiTexture m_Font;
+  std::map<int, Builder> m_Builders;
+  int m_NextHandle = 1;
+  bool m_OverlayAdded = false;
+  bool m_InFrame = false;
+  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+};
+
+}  // namespace engine
