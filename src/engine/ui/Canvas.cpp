@@ -30,6 +30,11 @@ int Canvas::effectiveSortingOrder() const {
   return parent ? parent->effectiveSortingOrder() : sortingOrder;
 }
 
+float Canvas::referencePixelsPerUnit() const {
+  auto* scaler = rootCanvas()->GetComponent<CanvasScaler>();
+  return scaler && scaler->referencePixelsPerUnit > 0 ? scaler->referencePixelsPerUnit : 100.f;
+}
+
 void Canvas::FitToScreen(Vector2 screen) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
@@ -68,8 +73,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("overrideSorting", &Canvas::overrideSorting)
-      .Field("worldCamera", &Canvas::worldCamera)
-      .Field("planeDistance", &Canvas::planeDistance);
+      .Field("worldCamera", &Canvas::worldCamera);
 }
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen, float dpi) const {

@@ -33,8 +33,9 @@ class Canvas : public UIBehaviour {
   int sortingOrder = 0;
   // A nested canvas with its own sorting order (drawn as a separate layer).
   bool overrideSorting = false;
+  // The camera a world-space canvas is seen through (the main camera when
+  // unset).
   Ref<Camera> worldCamera;
-  float planeDistance = 100;
 
   // Canvas units to screen pixels (set by the canvas scaler; 1 without one).
   float scaleFactor() const { return m_ScaleFactor; }
@@ -45,6 +46,9 @@ class Canvas : public UIBehaviour {
   // The order this canvas is sorted by: its own when root or overriding,
   // else its parent canvas's.
   int effectiveSortingOrder() const;
+  // Sprite pixels per canvas unit at a sprite's own pixels-per-unit of
+  // this value (from the canvas scaler; 100 without one).
+  float referencePixelsPerUnit() const;
   // Sizes a root canvas to the screen (pixels) at its scale factor.
   void FitToScreen(Vector2 screenPixels);
 

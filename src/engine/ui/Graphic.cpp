@@ -116,8 +116,7 @@ void Image::OnDraw(RenderContext& ctx, const UIDrawState& st) {
     ctx.DrawTexture(WhiteTexture(), Rect(), st.matrix, local, opt);
     return;
   }
-  float unitsPerPixel = 100.f / (sp->pixelsPerUnit > 0 ? sp->pixelsPerUnit : 100.f) /
-                        (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.f);
+  float unitsPerPixel = 1.f / (pixelsPerUnit() * (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.f));
   bool hasBorder = sp->border.x > 0 || sp->border.y > 0 || sp->border.z > 0 || sp->border.w > 0;
   switch (type) {
     case ImageType::Sliced:
@@ -135,6 +134,14 @@ void Image::OnDraw(RenderContext& ctx, const UIDrawState& st) {
   ctx.DrawSprite(*sp, st.matrix, local, opt);
 }
 
+float Image::pixelsPerUnit() const {
+  const Sprite* sp = activeSprite();
+  float spritePpu = sp && sp->pixelsPerUnit > 0 ? sp->pixelsPerUnit : 100.f;
+  Canvas* c = canvas();
+  float reference = c ? c->referencePixelsPerUnit() : 100.f;
+  return spritePpu / reference;
+}
+
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
   if (!rt || !activeSprite()) return;
@@ -145,12 +152,12 @@ void Image::SetNativeSize() {
 float Image::preferredWidth() const {
   const Sprite* sp = activeSprite();
   if (!sp) return 0;
-  return sp->rect.width * 100.f / (sp->pixelsPerUnit > 0 ? sp->pixelsPerUnit : 100.f);
+  return sp->rect.width / pixelsPerUnit();
 }
 float Image::preferredHeight() const {
   const Sprite* sp = activeSprite();
   if (!sp) return 0;
-  return sp->rect.height * 100.f / (sp->pixelsPerUnit > 0 ? sp->pixelsPerUnit : 100.f);
+  return sp->rect.height / pixelsPerUnit();
 }
 
 ENGINE_ENUM(ImageType, {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"}, {ImageType::Tiled, "Tiled"},

@@ -76,6 +76,10 @@ class Image : public Graphic {
   // The sprite drawn: the one set, or the placeholder shown for a sprite
   // that failed to load (null: a plain coloured rect).
   const Sprite* activeSprite() const;
+  // Sprite pixels per canvas unit: the sprite's pixels per unit over the
+  // canvas's reference pixels per unit (sliced and tiled images also
+  // multiply by pixelsPerUnitMultiplier).
+  float pixelsPerUnit() const;
   // Resizes the rect to the sprite's pixel size (canvas units).
   void SetNativeSize();
   // The part of `r` the sprite covers when preserveAspect.

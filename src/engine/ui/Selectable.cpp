@@ -14,6 +14,7 @@ bool Selectable::IsInteractable() const { return interactable && ResolveGroups(*
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;
   if (m_Pressed) return State::Pressed;
+  if (EventSystem::currentSelectedGameObject() == gameObject()) return State::Selected;
   if (m_Hovered) return State::Highlighted;
   return State::Normal;
 }
@@ -24,6 +25,7 @@ Color Selectable::TargetTint() const {
   switch (currentState()) {
     case State::Normal: c = colors.normalColor; break;
     case State::Highlighted: c = colors.highlightedColor; break;
+    case State::Selected: c = colors.selectedColor; break;
     case State::Pressed: c = colors.pressedColor; break;
     case State::Disabled: c = colors.disabledColor; break;
   }

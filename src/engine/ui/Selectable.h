@@ -31,7 +31,9 @@ class Selectable : public UIBehaviour,
   ENGINE_OBJECT(Selectable, UIBehaviour)
  public:
   enum class Transition { None, ColorTint };
-  enum class State { Normal, Highlighted, Pressed, Disabled };
+  // Pressed wins, then Selected (the object that took the last press: the
+  // event system's selection), then Highlighted (pointer over it).
+  enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
   bool interactable = true;
   Transition transition = Transition::ColorTint;

@@ -62,6 +62,14 @@ TEST_F(WidgetTest, ColourTintFadesInUnscaledTimeWhilePaused) {
   EXPECT_NEAR(img->tint().r, 0.9f, 1e-3f);
   world->StepFrames(3, 0.05f);
   EXPECT_NEAR(img->tint().r, 0.5f, 1e-4f);
+  // Released, the button stays selected until a press lands elsewhere.
+  button->colors.selectedColor = Color(0.8f, 0.8f, 0.8f, 1);
+  InputInjector::Release({50, 25});
+  world->StepFrames(4, 0.05f);
+  EXPECT_NEAR(img->tint().r, 0.8f, 1e-4f);
+  Click({150, 80});
+  world->StepFrames(4, 0.05f);
+  EXPECT_NEAR(img->tint().r, 1.f, 1e-4f);
   button->interactable = false;
   world->StepFrames(4, 0.05f);
   EXPECT_NEAR(img->tint().a, button->colors.disabledColor.a, 1e-4f);
