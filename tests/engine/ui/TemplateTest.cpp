@@ -102,6 +102,44 @@ TEST_F(TemplateTest, FontsLoadByPathAndBadFontFilesAreReported) {
   EXPECT_TRUE(log.Contains("Fonts/Broken"));
 }
 
+// The field names screens are written with.
+TEST_F(TemplateTest, WidgetTypesDeclareTheirTemplateFields) {
+  const std::pair<const char*, std::vector<const char*>> types[] = {
+      {"Canvas", {"renderMode", "sortingOrder", "overrideSorting", "worldCamera"}},
+      {"CanvasScaler", {"uiScaleMode", "referenceResolution", "matchWidthOrHeight", "scaleFactor"}},
+      {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}},
+      {"Image", {"sprite", "color", "raycastTarget", "imageType", "fillMethod", "fillOrigin", "fillAmount",
+                 "fillClockwise", "preserveAspect"}},
+      {"RawImage", {"texture", "uvRect", "color"}},
+      {"Text", {"text", "font", "fontSize", "alignment", "horizontalOverflow", "verticalOverflow", "color"}},
+      {"TextMeshProUGUI", {"text", "fontSize", "color"}},
+      {"Button", {"interactable", "onClick", "targetGraphic", "colors"}},
+      {"Toggle", {"isOn", "onValueChanged", "group", "graphic", "interactable"}},
+      {"ToggleGroup", {"allowSwitchOff"}},
+      {"Slider", {"value", "minValue", "maxValue", "wholeNumbers", "fillRect", "handleRect", "onValueChanged"}},
+      {"InputField", {"text", "characterLimit", "textComponent", "placeholder", "onValueChanged", "onEndEdit"}},
+      {"ScrollRect", {"content", "viewport", "horizontal", "vertical", "movementType", "inertia", "elasticity"}},
+      {"Mask", {"showMaskGraphic"}},
+      {"HorizontalLayoutGroup", {"padding", "spacing", "childAlignment", "childControlWidth",
+                                 "childForceExpandHeight"}},
+      {"VerticalLayoutGroup", {"padding", "spacing", "childAlignment", "childControlHeight"}},
+      {"GridLayoutGroup", {"cellSize", "spacing", "constraint", "constraintCount"}},
+      {"ContentSizeFitter", {"horizontalFit", "verticalFit"}},
+      {"LayoutElement", {"ignoreLayout", "minWidth", "preferredHeight", "flexibleWidth"}},
+      {"AspectRatioFitter", {"aspectMode", "aspectRatio"}},
+  };
+  for (auto& [type, fields] : types) {
+    const TypeInfo* info = TypeRegistry::Find(type);
+    ASSERT_TRUE(info) << type;
+    EXPECT_TRUE(info->isComponent) << type;
+    for (const char* f : fields) EXPECT_TRUE(info->FindField(f)) << type << "." << f;
+  }
+  for (const char* t : {"RectMask2D", "GraphicRaycaster", "SafeAreaFitter", "TMP_Text"})
+    EXPECT_TRUE(TypeRegistry::Find(t)) << t;
+  EXPECT_TRUE(TypeRegistry::IsA("TextMeshProUGUI", "Text"));
+  EXPECT_TRUE(TypeRegistry::IsA("Button", "Selectable"));
+}
+
 TEST_F(TemplateTest, UnknownWidgetFieldFailsWithItsName) {
   WriteAsset("Prefabs/Bad.json",
              R"({"name": "Bad", "rect": {}, "components": [{"type": "Slider", "maxValeu": 3}]})");
