@@ -251,3 +251,27 @@ TEST_F(AnalyticsTest, DirectLoggingBeforeTheDependencyCheckSendsNothing) {
 }
 
 }  // namespace
+
+#include "sdk/analytics/PelvoLogCreator.h"
+
+namespace {
+
+TEST_F(AnalyticsTest, DefaultAdEventsFromTheRetriever) {
+  StartAnalytics();
+  auto inter = sdk::PelvoLogCreator::CreateDefaultLogInterstitial("on_focus");
+  EXPECT_EQ(inter->placement, "on_focus");
+  EXPECT_EQ(inter->level, 0);
+  EXPECT_EQ(inter->mode, "classic");
+  EXPECT_FALSE(inter->location.has_value());
+  EXPECT_EQ(sdk::PelvoLogCreator::CreateDefaultLogInterstitial(sdk::ParameterValue::ad_break)->placement, "ad_break");
+  auto rw = sdk::PelvoLogCreator::CreateDefaultLogRewarded("shop", "coin", "c1",
+                                                           std::vector<sdk::LogParameter>{sdk::LogParameter("hot", true)});
+  rw->Post();
+  auto sent = SentEvents("video_rewarded");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["params"]["item_id"], "c1");
+  // The extra copied into the event model's form renders its boolean in lower case.
+  EXPECT_EQ(sent[0]["params"]["hot"], "true");
+}
+
+}  // namespace
