@@ -1,5 +1,6 @@
 #include "platform/EventLog.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 
 namespace platform {
@@ -30,9 +32,22 @@ void EventLog::SetPath(const std::string& path) {
   g_Path = path;
 }
 
+// The engine clock is written by the frame loop; other threads stamp their
+// lines with the value the main thread last read.
+static std::atomic<double> g_MainTime{0};
+
+static double LineTime() {
+  if (engine::MainThread::IsMainThread()) {
+    double t = engine::Time::realtimeSinceStartup;
+    g_MainTime.store(t, std::memory_order_relaxed);
+    return t;
+  }
+  return g_MainTime.load(std::memory_order_relaxed);
+}
+
 void EventLog::Append(std::string_view service, std::string_view kind, const nlohmann::ordered_json& fields) {
   nlohmann::ordered_json line;
-  line["time"] = engine::Time::realtimeSinceStartup;
+  line["time"] = LineTime();
   line["service"] = service;
   line["kind"] = kind;
   for (auto& [k, v] : fields.items()) line[k] = v;
