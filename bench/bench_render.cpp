@@ -75,4 +75,27 @@ static void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(10)->Arg(25)->Unit(benchmark::kMillisecond);
 
+// One 64x64 procedural sprite drawn into a 256x256 target: the argument is
+// the rotation in degrees (0 copies texels, others filter). Reports the
+// pixels each draw writes (time / pixels = time per pixel).
+static void BM_DrawSprite(benchmark::State& state) {
+  Debug::SetEchoToStderr(false);
+  ShapeSpec s;
+  s.shape = ShapeSpec::Shape::RoundedRect;
+  s.width = s.height = 64;
+  s.color = Color(0.3f, 0.6f, 0.9f, 1);
+  s.outlineWidth = 2;
+  auto sprite = MakeProceduralSprite(s);
+  Texture2D target(256, 256, Color32(20, 20, 20, 255));
+  RenderContext ctx(target);
+  Matrix2D m = Matrix2D::TRS({128.3f, 127.6f}, static_cast<float>(state.range(0)), {1, 1});
+  Rect local{-32, -32, 64, 64};
+  for (auto _ : state) {
+    ctx.DrawSprite(*sprite, m, local);
+    benchmark::DoNotOptimize(target.pixels().data());
+  }
+  state.counters["pixels"] = static_cast<double>(ctx.pixelsDrawn()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DrawSprite)->Arg(0)->Arg(30);
+
 BENCHMARK_MAIN();

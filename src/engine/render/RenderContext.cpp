@@ -6,6 +6,10 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 Matrix2D Matrix2D::Rotate(float degrees) {
@@ -143,9 +147,10 @@ inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
   }
   if (d.a == 255) {
     uint32_t ia = 255 - a;
-    d.r = static_cast<uint8_t>((r * a + d.r * ia + 127) / 255);
-    d.g = static_cast<uint8_t>((g * a + d.g * ia + 127) / 255);
-    d.b = static_cast<uint8_t>((b * a + d.b * ia + 127) / 255);
+    auto div255 = [](uint32_t v) { return static_cast<uint8_t>((v + 128 + ((v + 128) >> 8)) >> 8); };
+    d.r = div255(r * a + d.r * ia);
+    d.g = div255(g * a + d.g * ia);
+    d.b = div255(b * a + d.b * ia);
     return;
   }
   uint32_t da = d.a * (255 - a) / 255;
@@ -205,6 +210,65 @@ inline int Wrap(int i, int n, bool repeat) {
     return i < 0 ? i + n : i;
   }
   return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+// Source-over of `n` straight-alpha colours onto `d`; answers how many were
+// not fully clear. Four pixels at a time: clear groups are skipped, opaque
+// ones copied, and the rest blended in 16-bit lanes when their pixels
+// below are opaque (x / 255 rounded as (x + 128 + (x + 128) / 256) / 256,
+// as BlendPixel does).
+inline uint64_t BlendSpan(Color32* d, const Color32* s, int n) {
+  uint64_t drawn = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i amask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c128 = _mm_set1_epi16(128);
+  const __m128i c255 = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i sa = _mm_and_si128(sp, amask);
+    int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(sa, zero)));
+    if (clear == 0xF) continue;
+    int full = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, amask));
+    static constexpr uint8_t kSet[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};  // clear bits -> drawn
+    drawn += kSet[clear];
+    if (full == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+      continue;
+    }
+    __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dp, amask), amask)) != 0xFFFF) {
+      for (int k = i; k < i + 4; ++k)
+        if (s[k].a) BlendPixel(d[k], s[k].r, s[k].g, s[k].b, s[k].a);
+      continue;
+    }
+    auto half = [&](__m128i sv, __m128i dv) {
+      __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+      __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(c255, a))), c128);
+      return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), amask));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i].a == 0) continue;
+    BlendPixel(d[i], s[i].r, s[i].g, s[i].b, s[i].a);
+    ++drawn;
+  }
+  return drawn;
+}
+
+// `s` times the tint, into `o`.
+inline void TintSpan(Color32* __restrict o, const Color32* __restrict s, int n, const Tint& k) {
+  for (int i = 0; i < n; ++i) {
+    o[i].r = static_cast<uint8_t>(s[i].r * k.r >> 8);
+    o[i].g = static_cast<uint8_t>(s[i].g * k.g >> 8);
+    o[i].b = static_cast<uint8_t>(s[i].b * k.b >> 8);
+    o[i].a = static_cast<uint8_t>(s[i].a * k.a >> 8);
+  }
 }
 
 // Interval of t (as [lo, hi)) where 0 <= a + k*t < 1.
@@ -316,9 +380,8 @@ struct Sampler {
     maxY = std::clamp(static_cast<int>(std::ceil(src.yMax())) - 1, minY, H - 1);
   }
   const Color32& At(int x, int y) const { return data[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W) + static_cast<size_t>(x)]; }
-  [[gnu::always_inline]] inline void Axis(float s, int lo, int hi, int n, int& i0, int& i1, uint32_t& w) const {
-    // Floor without a library call (s - 0.5 > -4096 always holds here).
-    int f = static_cast<int>((s - 0.5f) * 256.f + 1048576.f) - 1048576;
+  // `f` is the texel coordinate minus half a texel, in 24.8 fixed point.
+  [[gnu::always_inline]] inline void Axis(int f, int lo, int hi, int n, int& i0, int& i1, uint32_t& w) const {
     i0 = f >> 8;
     w = static_cast<uint32_t>(f & 255);
     if (repeat) {
@@ -335,11 +398,13 @@ struct Sampler {
     }
     i1 = w ? i0 + 1 : i0;
   }
-  [[gnu::always_inline]] inline void Sample(float sx, float sy, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
+  // Texel coordinates (texel units, y up) in 16.16 fixed point.
+  [[gnu::always_inline]] inline void Sample(int32_t sx, int32_t sy, uint32_t& r, uint32_t& g, uint32_t& b,
+                                            uint32_t& a) const {
     int x0, x1, y0, y1;
     uint32_t wx, wy;
-    Axis(sx, minX, maxX, W, x0, x1, wx);
-    Axis(sy, minY, maxY, H, y0, y1, wy);
+    Axis((sx - 32768) >> 8, minX, maxX, W, x0, x1, wx);
+    Axis((sy - 32768) >> 8, minY, maxY, H, y0, y1, wy);
     const Color32& p00 = At(x0, y0);
     const Color32& p10 = At(x1, y0);
     const Color32& p01 = At(x0, y1);
@@ -368,6 +433,41 @@ struct Sampler {
     g = (p00.g * a00 + p10.g * a10 + p01.g * a01 + p11.g * a11) / as;
     b = (p00.b * a00 + p10.b * a10 + p01.b * a01 + p11.b * a11) / as;
   }
+  // Sample() as one colour; four opaque texels are mixed in 16-bit lanes
+  // (rows first, then columns).
+  [[gnu::always_inline]] inline Color32 Sample32(int32_t sx, int32_t sy) const {
+#if defined(__SSE2__)
+    int x0, x1, y0, y1;
+    uint32_t wx, wy;
+    Axis((sx - 32768) >> 8, minX, maxX, W, x0, x1, wx);
+    Axis((sy - 32768) >> 8, minY, maxY, H, y0, y1, wy);
+    const Color32 *r0 = &At(0, y0), *r1 = &At(0, y1);
+    uint32_t q00, q10, q01, q11;
+    std::memcpy(&q00, r0 + x0, 4);
+    std::memcpy(&q10, r0 + x1, 4);
+    std::memcpy(&q01, r1 + x0, 4);
+    std::memcpy(&q11, r1 + x1, 4);
+    if ((q00 & q10 & q01 & q11) >> 24 == 255) {
+      const __m128i zero = _mm_setzero_si128();
+      __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(q00)),
+                                                         _mm_cvtsi32_si128(static_cast<int>(q10))), zero);
+      __m128i bot = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(q01)),
+                                                         _mm_cvtsi32_si128(static_cast<int>(q11))), zero);
+      __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                                               _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(wy)))),
+                                 8);
+      const short w0 = static_cast<short>(256 - wx), w1 = static_cast<short>(wx);
+      __m128i h = _mm_mullo_epi16(v, _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0));
+      h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+      uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero))) | 0xff000000u;
+      return {static_cast<uint8_t>(out), static_cast<uint8_t>(out >> 8), static_cast<uint8_t>(out >> 16), 255};
+    }
+    if ((q00 | q10 | q01 | q11) >> 24 == 0) return {};
+#endif
+    uint32_t r, g, b, a;
+    Sample(sx, sy, r, g, b, a);
+    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
+  }
 };
 
 // Mirrors `local` about its centre inside the map, for flips.
@@ -378,7 +478,199 @@ Matrix2D WithFlip(const Matrix2D& m, const Rect& local, bool fx, bool fy) {
                     Matrix2D::Translate(-c.x, -c.y);
   return m * mirror;
 }
+
+// True when the source maps onto the target axis-aligned (quarter turns
+// included) at about one texel per pixel: nearest sampling then looks the
+// same as filtering and costs a fraction. Other rotations keep filtering,
+// which smooths the stair-steps nearest sampling would give their edges.
+bool NearlyUnitAxisAligned(Vector2 U, Vector2 V, const Rect& src) {
+  if (src.width <= 0 || src.height <= 0) return false;
+  const float e = 1e-3f;
+  bool aligned = (std::fabs(U.y) < e && std::fabs(V.x) < e) || (std::fabs(U.x) < e && std::fabs(V.y) < e);
+  if (!aligned) return false;
+  float su = std::sqrt(U.x * U.x + U.y * U.y) / src.width, sv = std::sqrt(V.x * V.x + V.y * V.y) / src.height;
+  return std::fabs(su - 1) < 0.02f && std::fabs(sv - 1) < 0.02f;
+}
+
+inline int32_t ToFixed16(float v) { return static_cast<int32_t>(std::lround(v * 65536.f)); }
+
+// One textured parallelogram prepared for row-by-row drawing: per row the
+// span of pixels whose centres are inside, and the texel coordinates at the
+// span's first pixel and their step per pixel, in 16.16 fixed point.
+struct TexturedQuad {
+  const Texture2D* tex;
+  const Sampler* sampler;
+  Rect src;
+  Vector2 O;                   // pixel position of the local rectangle's min corner
+  float iux, iuy, ivx, ivy;    // pixel offset -> (u, v)
+  int y0, y1, bx0, bx1;        // rows and columns inside the clip and the bounds
+  int32_t dsx, dsy;            // texel steps per pixel along x
+  int minX, maxX, minY, maxY;  // inclusive texel bounds of the source
+
+  // The span of row y as [x0, x1) and its first pixel's (u, v); false when
+  // the row misses the quad.
+  bool Row(int y, int& x0, int& x1, float& u, float& v) const {
+    float py = y + 0.5f - O.y;
+    float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
+    float ul, uh, vl, vh;
+    UnitInterval(ua, iux, ul, uh);
+    UnitInterval(va, ivx, vl, vh);
+    float lo = std::max(ul, vl), hi = std::min(uh, vh);
+    if (lo >= hi) return false;
+    x0 = std::max(bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
+    x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
+    if (x0 >= x1) return false;
+    u = ua + iux * (x0 + 0.5f);
+    v = va + ivx * (x0 + 0.5f);
+    return true;
+  }
+  // Texel coordinates at (u, v), clamped to the source rectangle.
+  void TexelAt(float u, float v, int32_t& sx, int32_t& sy) const {
+    sx = ToFixed16(src.x + Mathf::Clamp(u, 0.f, 0.99999f) * src.width);
+    sy = ToFixed16(src.y + Mathf::Clamp(v, 0.f, 0.99999f) * src.height);
+  }
+};
+
+// The source texel nearest to a 16.16 texel coordinate, kept inside the
+// source rectangle.
+[[gnu::always_inline]] inline const Color32& Nearest(const TexturedQuad& q, const Color32* data, int TW, int TH,
+                                                      int32_t sx, int32_t sy) {
+  int tx = std::clamp(sx >> 16, q.minX, q.maxX), ty = std::clamp(sy >> 16, q.minY, q.maxY);
+  return data[static_cast<size_t>(TH - 1 - ty) * static_cast<size_t>(TW) + static_cast<size_t>(tx)];
+}
+
+// Rows of a textured quad without stencil, greyscale, fill or wrapping: the
+// common case, sampled and blended inline.
+template <bool Smooth, bool Tinted>
+uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, std::vector<Color32>& scratch) {
+  const Color32* data = q.tex->pixels().data();
+  const int TW = q.tex->width(), TH = q.tex->height();
+  uint64_t drawn = 0;
+  for (int y = q.y0; y < q.y1; ++y) {
+    int x0, x1;
+    float u, v;
+    if (!q.Row(y, x0, x1, u, v)) continue;
+    int32_t sx, sy;
+    q.TexelAt(u, v, sx, sy);
+    const int n = x1 - x0;
+    if (scratch.size() < static_cast<size_t>(n)) scratch.resize(static_cast<size_t>(n));
+    Color32* out = scratch.data();
+    for (int i = 0; i < n; ++i, sx += q.dsx, sy += q.dsy) {
+      Color32 t;
+      if constexpr (Smooth)
+        t = q.sampler->Sample32(sx, sy);
+      else
+        t = Nearest(q, data, TW, TH, sx, sy);
+      uint32_t r = t.r, g = t.g, b = t.b, a = t.a;
+      if constexpr (Tinted) {
+        r = r * tint.r >> 8;
+        g = g * tint.g >> 8;
+        b = b * tint.b >> 8;
+        a = a * tint.a >> 8;
+      }
+      out[i] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
+    }
+    // Clear texels at the ends of the span (the margins of rotated shapes).
+    int i0 = 0, i1 = n;
+    while (i0 < i1 && out[i0].a == 0) ++i0;
+    while (i1 > i0 && out[i1 - 1].a == 0) --i1;
+    drawn += BlendSpan(target.PixelPtr(x0 + i0, y), out + i0, i1 - i0);
+  }
+  return drawn;
+}
 }  // namespace
+
+void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Matrix2D& m, const Rect& local,
+                                  const DrawOptions& opt, bool smooth) {
+  if (local.width == 0 || local.height == 0 || width() == 0 || height() == 0) return;
+  Vector2 O = m.Apply(local.min());
+  Vector2 U = m.ApplyVector({local.width, 0});
+  Vector2 V = m.ApplyVector({0, local.height});
+  float det = U.x * V.y - U.y * V.x;
+  if (std::fabs(det) < 1e-9f) return;
+  const Sampler sampler(tex, s);
+  TexturedQuad q{};
+  q.tex = &tex;
+  q.sampler = &sampler;
+  q.src = s;
+  q.O = O;
+  // (u, v) of a pixel point p: inverse of [U V] applied to p - O.
+  q.iux = V.y / det;
+  q.iuy = -V.x / det;
+  q.ivx = -U.y / det;
+  q.ivy = U.x / det;
+  q.dsx = ToFixed16(q.iux * s.width);
+  q.dsy = ToFixed16(q.ivx * s.height);
+  q.minX = sampler.minX;
+  q.maxX = sampler.maxX;
+  q.minY = sampler.minY;
+  q.maxY = sampler.maxY;
+  Vector2 pts[4] = {O, O + U, O + V, O + U + V};
+  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+  for (auto& p : pts) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  Clip c = EffectiveClip(opt);
+  q.y0 = std::max(c.y0, static_cast<int>(std::floor(minY)));
+  q.y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
+  q.bx0 = std::max(c.x0, static_cast<int>(std::floor(minX)));
+  q.bx1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  if (q.y0 >= q.y1 || q.bx0 >= q.bx1) return;
+  PixelSink sink(opt, maskTest);
+  const bool st = sink.needsStencil();
+  const ImageFill& fill = opt.fill;
+  const bool filled = fill.method != ImageFill::Method::None;
+  if (!st && !filled && sink.grey == 0 && !tex.repeat) {
+    const bool tinted = !sink.tint.identity;
+    if (smooth)
+      m_PixelsDrawn += tinted ? TexturedRowsFast<true, true>(q, *m_Target, sink.tint, m_Row)
+                              : TexturedRowsFast<true, false>(q, *m_Target, sink.tint, m_Row);
+    else
+      m_PixelsDrawn += tinted ? TexturedRowsFast<false, true>(q, *m_Target, sink.tint, m_Row)
+                              : TexturedRowsFast<false, false>(q, *m_Target, sink.tint, m_Row);
+    return;
+  }
+  // General rows: stencil, greyscale, partial fills and wrapping textures.
+  if (st) EnsureStencil();
+  const int W = width(), H = height(), TW = tex.width(), TH = tex.height();
+  const Color32* data = tex.pixels().data();
+  const bool fx = opt.flipX, fy = opt.flipY;
+  uint64_t drawn = 0;
+  for (int y = q.y0; y < q.y1; ++y) {
+    int x0, x1;
+    float u, v;
+    if (!q.Row(y, x0, x1, u, v)) continue;
+    int32_t sx, sy;
+    q.TexelAt(u, v, sx, sy);
+    Color32* row = m_Target->PixelPtr(0, y);
+    uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
+    for (int x = x0; x < x1; ++x, sx += q.dsx, sy += q.dsy, u += q.iux, v += q.ivx) {
+      if (filled && !fill.Covers(fx ? 1 - Mathf::Clamp01(u) : Mathf::Clamp01(u),
+                                 fy ? 1 - Mathf::Clamp01(v) : Mathf::Clamp01(v)))
+        continue;
+      uint32_t r, g, b, a;
+      if (smooth) {
+        sampler.Sample(sx, sy, r, g, b, a);
+      } else {
+        int tx = std::clamp(sx >> 16, static_cast<int>(std::floor(s.x)), static_cast<int>(std::ceil(s.xMax())) - 1);
+        int ty = std::clamp(sy >> 16, static_cast<int>(std::floor(s.y)), static_cast<int>(std::ceil(s.yMax())) - 1);
+        tx = Wrap(tx, TW, tex.repeat);
+        ty = Wrap(ty, TH, tex.repeat);
+        const Color32& t = data[static_cast<size_t>(TH - 1 - ty) * static_cast<size_t>(TW) + static_cast<size_t>(tx)];
+        r = t.r;
+        g = t.g;
+        b = t.b;
+        a = t.a;
+      }
+      if (a == 0) continue;
+      if (sink.Put(row[x], st ? srow + x : nullptr, r, g, b, a)) ++drawn;
+    }
+  }
+  m_PixelsDrawn += drawn;
+}
 
 void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const Matrix2D& mIn, const Rect& local,
                                 const DrawOptions& optIn) {
@@ -411,27 +703,27 @@ void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const M
     int x0 = std::max(c.x0, dx), x1 = std::min(c.x1, dx + w);
     int y0 = std::max(c.y0, dy), y1 = std::min(c.y1, dy + h);
     const int W = width(), H = height();
-    const bool plain = !st && sink.tint.identity && sink.grey == 0 && !tex.repeat;
+    const bool plain = !st && sink.grey == 0 && !tex.repeat;
+    const bool tinted = !sink.tint.identity;
+    const Tint& k = sink.tint;
     uint64_t drawn = 0;
     for (int y = y0; y < y1; ++y) {
       int ty = Wrap(sy + (y - dy), tex.height(), tex.repeat);
       Color32* row = m_Target->PixelPtr(0, y);
       const Color32* trow = tex.PixelPtr(0, ty);
       if (plain) {
-        // Untinted, no stencil: copy opaque texels, blend the rest.
+        // No stencil: the texel row (tinted into the scratch row if need
+        // be) blended over the pixel row.
         int ox = sx - dx;
         int xa = std::max(x0, -ox), xb = std::min(x1, tex.width() - ox);
-        for (int x = xa; x < xb; ++x) {
-          const Color32 t = trow[x + ox];
-          if (t.a == 255) {
-            row[x] = t;
-          } else if (t.a != 0) {
-            BlendPixel(row[x], t.r, t.g, t.b, t.a);
-          } else {
-            continue;
-          }
-          ++drawn;
+        if (xa >= xb) continue;
+        const Color32* from = trow + xa + ox;
+        if (tinted) {
+          if (m_Row.size() < static_cast<size_t>(xb - xa)) m_Row.resize(static_cast<size_t>(xb - xa));
+          TintSpan(m_Row.data(), from, xb - xa, k);
+          from = m_Row.data();
         }
+        drawn += BlendSpan(row + xa, from, xb - xa);
         continue;
       }
       uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
@@ -444,28 +736,8 @@ void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const M
     m_PixelsDrawn += drawn;
     return;
   }
-  bool smooth = optIn.bilinear && !oneToOne;
-  const int TW = tex.width(), TH = tex.height();
-  bool fx = optIn.flipX, fy = optIn.flipY;
-  const Sampler sampler(tex, src);
-  const Color32* tdata = tex.pixels().data();
-  const bool wrap = tex.repeat;
-  const Rect s = src;
-  Raster(m, local, optIn, [=, &fill](float u, float v, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
-    if (filled && !fill.Covers(fx ? 1 - u : u, fy ? 1 - v : v)) return false;
-    float sxf = s.x + u * s.width, syf = s.y + v * s.height;
-    if (smooth) {
-      sampler.Sample(sxf, syf, r, g, b, a);
-    } else {
-      int tx = Wrap(static_cast<int>(sxf), TW, wrap), ty = Wrap(static_cast<int>(syf), TH, wrap);
-      const Color32& t = tdata[static_cast<size_t>(TH - 1 - ty) * static_cast<size_t>(TW) + static_cast<size_t>(tx)];
-      r = t.r;
-      g = t.g;
-      b = t.b;
-      a = t.a;
-    }
-    return a != 0;
-  });
+  const bool smooth = optIn.bilinear && !oneToOne && !NearlyUnitAxisAligned(U, V, src);
+  RasterTexture(tex, src, m, local, optIn, smooth);
 }
 
 void RenderContext::DrawTexture(const Texture2D& tex, const Rect& src, const Rect& dstPixels, const DrawOptions& opt) {

@@ -165,9 +165,15 @@ class RenderContext {
   template <typename Shade>
   void Raster(const Matrix2D& m, const Rect& local, const DrawOptions& opt, Shade&& shade);
 
+  // Draws the texture's `src` over the parallelogram `m(local)`, stepping
+  // fixed-point texel coordinates along each row's span; `smooth` filters.
+  void RasterTexture(const Texture2D& tex, const Rect& src, const Matrix2D& m, const Rect& local,
+                     const DrawOptions& opt, bool smooth);
+
   Texture2D* m_Target;
   std::vector<Rect> m_ClipStack;
   std::vector<uint8_t> m_Stencil;  // top row first, like the pixels
+  std::vector<Color32> m_Row;      // scratch: one row of source colours
   uint64_t m_PixelsDrawn = 0;
 };
 

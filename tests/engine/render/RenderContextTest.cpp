@@ -2,6 +2,9 @@
 // stencil, fills and glyph blits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/render/RenderContext.h"
 
 using namespace engine;
@@ -189,6 +192,55 @@ TEST(RenderContext, MatrixInverseUndoes) {
   Vector2 p = m.Inverse().Apply(m.Apply({1.5f, 4}));
   EXPECT_NEAR(p.x, 1.5f, 1e-4f);
   EXPECT_NEAR(p.y, 4, 1e-4f);
+}
+
+// The texture draws take inlined row loops when there is no stencil; a full
+// stencil with an Inside test sends the same draw through the general
+// per-pixel path. Both must give the same pixels and the same count, for
+// copies, near-unit scales, filtered rotations and tints, onto opaque and
+// half-transparent targets.
+TEST(RenderContext, TextureFastPathsMatchTheGeneralPath) {
+  Texture2D tex(13, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 13; ++x)
+      tex.SetPixel32(x, y, {static_cast<uint8_t>(x * 19), static_cast<uint8_t>(y * 28), 200,
+                            static_cast<uint8_t>((x + y) % 4 == 0 ? 0 : (x * 37 + y * 11) % 256)});
+  struct Case {
+    const char* name;
+    Matrix2D m;
+    Color tint;
+    Color32 background;
+  };
+  const Case cases[] = {
+      {"copy", Matrix2D::Translate(10.2f, 11.7f), Color::white(), {10, 20, 30, 255}},
+      {"copy tinted", Matrix2D::Translate(10, 11), Color(1, 0.5f, 0.8f, 0.6f), {10, 20, 30, 255}},
+      {"copy onto clear", Matrix2D::Translate(10, 11), Color::white(), {0, 0, 0, 0}},
+      {"near unit scale", Matrix2D::TRS({9.5f, 10.5f}, 0, {1.01f, 0.99f}), Color::white(), {10, 20, 30, 255}},
+      {"scaled", Matrix2D::TRS({8, 8}, 0, {2.3f, 1.7f}), Color(0.7f, 1, 1, 1), {10, 20, 30, 255}},
+      {"rotated", Matrix2D::TRS({20, 18}, 33, {1, 1}), Color::white(), {10, 20, 30, 255}},
+      {"rotated tinted", Matrix2D::TRS({20, 18}, 147, {1.4f, 1.4f}), Color(1, 1, 0.3f, 0.5f), {10, 20, 30, 255}},
+      {"rotated onto half clear", Matrix2D::TRS({20, 18}, 71, {1, 1}), Color::white(), {90, 60, 30, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D fast(40, 36, c.background), general(40, 36, c.background);
+    RenderContext cf(fast), cg(general);
+    DrawOptions of;
+    of.tint = c.tint;
+    DrawOptions og = of;
+    og.stencilTest = StencilTest::Inside;
+    cg.ClearStencil(1);
+    cf.DrawTexture(tex, {}, c.m, {0, 0, 13, 9}, of);
+    cg.DrawTexture(tex, {}, c.m, {0, 0, 13, 9}, og);
+    EXPECT_GT(cf.pixelsDrawn(), 50u);
+    EXPECT_EQ(cf.pixelsDrawn(), cg.pixelsDrawn());
+    int worst = 0;
+    for (size_t i = 0; i < fast.pixels().size(); ++i) {
+      Color32 a = fast.pixels()[i], b = general.pixels()[i];
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    }
+    EXPECT_LE(worst, 1);
+  }
 }
 
 }  // namespace
