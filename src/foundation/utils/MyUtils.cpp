@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "platform/Android.h"
 
@@ -95,10 +96,6 @@ engine::Vector2 MyUtils::Bezier(float t, engine::Vector2 p1, engine::Vector2 p2,
   auto a = engine::Vector2::Lerp(p1, p2, t);
   auto b = engine::Vector2::Lerp(p2, p3, t);
   return engine::Vector2::Lerp(a, b, t);
-}
-
-float MyUtils::LookToTarget2D(engine::Vector3 dir, float percent) {
-  return std::atan2(dir.y, dir.x) * 57.29578f * percent;
 }
 
 engine::Vector2 MyUtils::RotateVector2(engine::Vector2 v, float degrees) {
@@ -207,6 +204,18 @@ std::string Digest(const EVP_MD* md, const std::string& text) {
 }  // namespace
 
 std::string MyUtils::Md5Sum(const std::string& text) { return Digest(EVP_md5(), text); }
+std::string MyUtils::Md5Sum(const std::vector<uint8_t>& bytes) {
+  return Digest(EVP_md5(), std::string(bytes.begin(), bytes.end()));
+}
+std::string MyUtils::SHA1Sum(const std::string& text) {
+  std::string hex = Digest(EVP_sha1(), text), out;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    if (i) out += ':';
+    out += hex.substr(i, 2);
+  }
+  return out;
+}
+std::string MyUtils::SHA1Sum(const std::vector<uint8_t>& bytes) { return SHA1Sum(std::string(bytes.begin(), bytes.end())); }
 std::string MyUtils::SHA256Sum(const std::string& text) { return Digest(EVP_sha256(), text); }
 
 std::string MyUtils::Base64Encode(const std::string& bytes) {
@@ -215,6 +224,37 @@ std::string MyUtils::Base64Encode(const std::string& bytes) {
                           static_cast<int>(bytes.size()));
   out.resize(static_cast<size_t>(n));
   return out;
+}
+
+std::string MyUtils::Base64Encode(const std::vector<uint8_t>& bytes) {
+  return Base64Encode(std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<uint8_t> MyUtils::BytesFromHexString(const std::string& hex) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) {
+      engine::Debug::LogError("BytesFromHexString: \"" + hex.substr(i, 2) + "\" at " + std::to_string(i) +
+                              " is not a hexadecimal pair");
+      return {};
+    }
+    out.push_back(static_cast<uint8_t>(hi * 16 + lo));
+  }
+  return out;
+}
+
+std::string MyUtils::HexStringToBase64(const std::string& hex) {
+  std::string plain;
+  for (char c : hex)
+    if (c != ':') plain += c;
+  return Base64Encode(BytesFromHexString(plain));
 }
 
 std::string MyUtils::Base64Decode(const std::string& text) {
@@ -228,11 +268,12 @@ std::string MyUtils::Base64Decode(const std::string& text) {
   return out;
 }
 
+// The engine's wall clock, so tests control it.
 double MyUtils::GetCurrentTimeInMilliseconds() {
-  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(engine::Time::Now().time_since_epoch()).count();
 }
 double MyUtils::GetCurrentTimeInSeconds() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double>(engine::Time::Now().time_since_epoch()).count();
 }
 
 std::string MyUtils::GetAppstoreURL() {
