@@ -426,6 +426,8 @@ AdScreen MaxSdk::Screen() {
     s.fullScreen.adUnitId = g.showing.adUnitId;
     s.fullScreen.secondsLeft =
         std::max(0.0, g.showing.length - (engine::Time::realtimeSinceStartup - g.showing.start));
+    s.fullScreen.networkName = g.showing.info.NetworkName;
+    s.fullScreen.canClose = g.showing.format == AdFormat::Rewarded || s.fullScreen.secondsLeft <= 0;
   }
   s.banner = VisibleView(g.banners);
   s.mrec = VisibleView(g.mrecs);

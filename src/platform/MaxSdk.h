@@ -86,6 +86,10 @@ struct AdScreen {
     AdFormat format = AdFormat::Interstitial;
     std::string adUnitId;
     double secondsLeft = 0;  // countdown; 0 once the ad has run its length
+    std::string networkName;
+    // The close button works: a rewarded ad at any time (closed early it
+    // gives no reward), other formats once they have run their length.
+    bool canClose = false;
   };
   struct View {
     bool visible = false;
