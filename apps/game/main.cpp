@@ -1,8 +1,10 @@
 // The game executable: opens the first scene and runs frames, in a window
-// (default) or headless.
+// (default) or headless, optionally playing a replay file; ads of the
+// mediation stand-in are drawn over the game.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -13,8 +15,13 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/ReplayPlayer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
+#include "platform/MaxSdk.h"
+#include "platform/Notifications.h"
+#include "platform/Services.h"
+#include "platform_view/AdOverlay.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Book of Levels"};
@@ -22,7 +29,8 @@ int main(int argc, char** argv) {
   long frames = -1;
   double seconds = -1;
   int width = 540, height = 960;
-  std::string dataDir, assetsDir, firstScene = "Splash", screenshot;
+  std::string dataDir, assetsDir, firstScene = "Splash", screenshot, replayFile, servicesFile;
+  bool listNotifications = false;
   app.add_flag("--headless", headless, "run without a window");
   app.add_option("--frames", frames, "stop after this many frames");
   app.add_option("--seconds", seconds, "stop after this many seconds of game time");
@@ -32,12 +40,30 @@ int main(int argc, char** argv) {
   app.add_option("--width", width, "screen width in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--height", height, "screen height in pixels")->check(CLI::Range(16, 8192));
   app.add_option("--screenshot", screenshot, "write the last frame as a PNG file at the end");
+  app.add_option("--replay", replayFile, "play a replay file of timed input (docs/replay-format.md)");
+  app.add_option("--services", servicesFile, "the services file (docs/services-file.md)");
+  app.add_flag("--notifications", listNotifications, "print the scheduled notifications of the data folder and exit");
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
   else engine::Application::SetPersistentDataPath(engine::Application::persistentDataPath());
   if (!assetsDir.empty()) engine::Application::SetAssetsPath(assetsDir);
   engine::Screen::SetResolution(width, height);
+
+  if (!servicesFile.empty()) {
+    if (!std::filesystem::exists(servicesFile))
+      engine::Debug::LogWarning("game: services file '" + servicesFile + "' does not exist; the defaults apply");
+    platform::Services::SetPath(servicesFile);
+  }
+  if (listNotifications) {
+    std::fputs(platform::AndroidNotificationCenter::ListAsText().c_str(), stdout);
+    return 0;
+  }
+  engine::ReplayPlayer replay;
+  if (!replayFile.empty() && !replay.Load(replayFile)) {
+    std::fprintf(stderr, "game: replay file '%s' is not valid (errors above)\n", replayFile.c_str());
+    return 2;
+  }
 
   engine::World world;
   auto& render = world.GetSystem<engine::RenderSystem>();
@@ -49,7 +75,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Time::UseSystemClock(true);
+    // The player closes full-screen ads in the window.
+    platform::MaxSdk::SetHeadless(false);
   }
+  platform::AdOverlay::Install();
   world.LoadScene(firstScene);
   if (frames < 0 && seconds < 0 && headless) frames = 600;
 
@@ -65,6 +94,7 @@ int main(int argc, char** argv) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    if (!replayFile.empty()) replay.Feed(dt);
     world.Step(dt);
     ++n;
     if (!headless) {

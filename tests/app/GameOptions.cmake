@@ -1,0 +1,34 @@
+# The game executable's options: a bad replay file stops it with exit code 2
+# and an error naming the file and line; a good one plays; --notifications
+# lists the data folder's notifications and exits 0. Run with -DGAME=<game>
+# -DWORK=<scratch folder>.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/bad.txt" "0.1s press 10 10\n0.2s jump 3\n")
+file(WRITE "${WORK}/ok.txt" "0.05s press 10 10\n0.1s release\n")
+
+execute_process(COMMAND "${GAME}" --headless --frames 5 --data "${WORK}" --replay "${WORK}/bad.txt"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "bad replay: exit code ${rc}, expected 2\n${err}")
+endif()
+if(NOT err MATCHES "bad\\.txt' line 2")
+  message(FATAL_ERROR "bad replay: no error naming the file and line 2:\n${err}")
+endif()
+
+execute_process(COMMAND "${GAME}" --headless --frames 5 --data "${WORK}" --replay "${WORK}/missing.txt"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "missing\\.txt")
+  message(FATAL_ERROR "missing replay: exit code ${rc}, expected 2 naming the file\n${err}")
+endif()
+
+execute_process(COMMAND "${GAME}" --headless --frames 12 --data "${WORK}" --replay "${WORK}/ok.txt"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "ran 12 frames")
+  message(FATAL_ERROR "good replay: exit code ${rc}\n${out}\n${err}")
+endif()
+
+execute_process(COMMAND "${GAME}" --data "${WORK}" --notifications RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out STREQUAL "" OR out MATCHES "ran [0-9]+ frames")
+  message(FATAL_ERROR "--notifications: exit code ${rc}, output '${out}'\n${err}")
+endif()
