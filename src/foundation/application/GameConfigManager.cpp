@@ -10,6 +10,7 @@
 #include "foundation/utils/SimpleLog.h"
 #include "sdk/core/RemoteConfigHelper.h"
 #include "tracking/KravelFirebase_RemoteConfig.h"
+#include "ui/common/PopupUpdateVersion.h"
 
 namespace game {
 
@@ -51,9 +52,7 @@ void GameConfigManager::OnDisable() {
 
 void GameConfigManager::OnFirebaseInitComplete() {
   LoadConfig();
-  // The update-version check belongs to the interface layer, which this
-  // build does not have yet.
-  SimpleLog::LogError("GameConfigManager: the update-version check is not available in this build");
+  PopupUpdateVersion::CheckShow(nullptr, nullptr);
 }
 
 void GameConfigManager::SetDefaultConfig() {

@@ -1,0 +1,63 @@
+#include "ui/popup/MyPopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Serialize.h"
+#include "engine/tween/Shortcuts.UI.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tweens.h"
+
+namespace game {
+
+using namespace engine::tween;
+
+void MyPopup::Show() {
+  Tweens::KillById(gameObject()->GetInstanceID());
+  gameObject()->SetActive(true);
+  if (popup) {
+    engine::Transform* t = popup->transform();
+    t->SetLocalScale({0, 0, 0});
+    Tweens::Sequence()
+        .Append(DOScale(t, engine::Vector3{1.2f, 1.2f, 1}, 0.2f))
+        .Append(DOScale(t, engine::Vector3{1, 1, 1}, 0.1f))
+        .SetId(gameObject()->GetInstanceID())
+        .SetUpdate(true);
+  }
+  if (popupBG) {
+    popupBG->gameObject()->SetActive(true);
+    popupBG->color = engine::Color::clear();
+    DOColor(popupBG.get(), PopupBG::m_ColorBG, 0.5f).SetId(gameObject()->GetInstanceID()).SetUpdate(true);
+  }
+}
+
+void MyPopup::Hide() {
+  engine::Ref<MyPopup> self = this;
+  auto done = [self] {
+    if (self) self->OnAnimHideSuccess();
+  };
+  if (popup) {
+    engine::Transform* t = popup->transform();
+    Tweens::Sequence()
+        .Append(DOScale(t, engine::Vector3{1.2f, 1.2f, 1}, 0.1f))
+        .Append(DOScale(t, engine::Vector3{0, 0, 1}, 0.1f))
+        .AppendCallback(done)
+        .SetId(gameObject()->GetInstanceID())
+        .SetUpdate(true);
+  } else {
+    Tweens::Sequence().AppendCallback(done).SetId(gameObject()->GetInstanceID()).SetUpdate(true);
+  }
+  if (popupBG) DOColor(popupBG.get(), engine::Color::clear(), 0.5f).SetId(gameObject()->GetInstanceID()).SetUpdate(true);
+}
+
+void MyPopup::OnAnimHideSuccess() {
+  if (popupBG) popupBG->gameObject()->SetActive(false);
+  if (popup) popup->transform()->SetLocalScale({0, 0, 0});
+  if (m_AutoDestroy) engine::Object::Destroy(gameObject());
+}
+
+void MyPopup::Reflect(engine::TypeBuilder<MyPopup>& t) {
+  t.Field("popup", &MyPopup::popup).Field("popupBG", &MyPopup::popupBG).Field("m_AutoDestroy", &MyPopup::m_AutoDestroy);
+}
+
+ENGINE_REGISTER(MyPopup)
+
+}  // namespace game
