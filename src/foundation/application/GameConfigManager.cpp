@@ -70,7 +70,8 @@ void GameConfigManager::SetDefaultConfig() {
 std::string GameConfigManager::PackagedDefault(const char* path) {
   auto t = engine::Resources::TryLoad<engine::TextAsset>(path);
   if (!t) {
-    SimpleLog::Log(std::string("Default config not found: ") + path + " - StackTrace: (not available)");
+    // A missing packaged file is reported in every build, not only in tests.
+    SimpleLog::LogError(std::string("Default config not found: ") + path + " - StackTrace: (not available)");
     return "";
   }
   return t->text;
@@ -95,7 +96,9 @@ void GameConfigManager::LoadConfig() {
       for (auto& e : *it) w.list_step_show_inter_by_level.push_back({e.value("level_namecode", std::string()), e.value("step", 0)});
     m_ListStepShowInterByLevel = std::move(w);
   } catch (const std::exception& e) {
-    SimpleLog::Log(std::string("Parse config error: ") + e.what() + " - StackTrace: (not available)");
+    // Reported in every build, naming the remote key it came from.
+    SimpleLog::LogError(std::string("Parse config error: step_show_interstitial_by_level: ") + e.what() +
+                        " - StackTrace: (not available)");
     m_ListStepShowInterByLevel = {};
   }
 
@@ -109,7 +112,7 @@ void GameConfigManager::LoadConfig() {
       for (auto& [k, v] : it->items()) w.play_time[k] = v.get<int>();
     m_ListLevelTimeByNamecode = std::move(w);
   } catch (const std::exception& e) {
-    SimpleLog::Log(std::string("Parse config error: ") + e.what() + " - StackTrace: (not available)");
+    SimpleLog::LogError(std::string("Parse config error: play_time: ") + e.what() + " - StackTrace: (not available)");
     m_ListLevelTimeByNamecode = {};
   }
 }
