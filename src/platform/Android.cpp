@@ -44,6 +44,26 @@ AndroidJavaObject Activity() {
   activity->methods["getPackageName"] = [](const std::vector<JavaValue>&) -> JavaValue {
     return engine::Application::identifier;
   };
+  // The package manager knows this application only: its version name is the
+  // application's version, its version code major*10000 + minor*100 + patch.
+  auto manager = MakeObject("android.content.pm.PackageManager");
+  manager->methods["getPackageInfo"] = [](const std::vector<JavaValue>& args) -> JavaValue {
+    if (args.size() != 2) throw AndroidJavaException("PackageManager.getPackageInfo takes (packageName, flags)");
+    std::string name = JavaCast<std::string>(args[0], "packageName");
+    if (name != engine::Application::identifier) throw AndroidJavaException("NameNotFoundException: " + name);
+    auto info = MakeObject("android.content.pm.PackageInfo");
+    int parts[3] = {0, 0, 0};
+    std::istringstream ss(engine::Application::version);
+    std::string piece;
+    for (int i = 0; i < 3 && std::getline(ss, piece, '.'); ++i) parts[i] = std::atoi(piece.c_str());
+    info->fields["versionCode"] = parts[0] * 10000 + parts[1] * 100 + parts[2];
+    info->fields["versionName"] = engine::Application::version;
+    info->fields["packageName"] = name;
+    return AndroidJavaObject(info);
+  };
+  activity->methods["getPackageManager"] = [manager](const std::vector<JavaValue>&) -> JavaValue {
+    return AndroidJavaObject(manager);
+  };
   return AndroidJavaObject(activity);
 }
 

@@ -254,9 +254,24 @@ TEST_F(FoundationTest, PlatformFacts) {
   EXPECT_EQ(MyUtils::GetAndroidVersionCode(), 10010203);
   EXPECT_TRUE(log.Contains("versionCode:10010203"));
   platform::AndroidBridge::Reset();
+  // The stand-in's own package manager answers from the application's version.
+  std::string savedVersion = engine::Application::version;
+  engine::Application::version = "1.2.3";
+  EXPECT_EQ(MyUtils::GetAndroidVersionCode(), 10203);
+  engine::Application::version = savedVersion;
+  // An activity without a package manager: logged, 0.
+  platform::AndroidBridge::RegisterClass(platform::AndroidBridge::PlayerClass, [] {
+    auto activity = std::make_shared<platform::JavaObjectData>();
+    activity->className = "android.app.Activity";
+    auto player = std::make_shared<platform::JavaObjectData>();
+    player->className = platform::AndroidBridge::PlayerClass;
+    player->fields["currentActivity"] = platform::AndroidJavaObject(activity);
+    return player;
+  });
   log.Clear();
-  EXPECT_EQ(MyUtils::GetAndroidVersionCode(), 0);  // the stand-in activity has no package manager
+  EXPECT_EQ(MyUtils::GetAndroidVersionCode(), 0);
   EXPECT_TRUE(log.Contains("GetAndroidVersionCode: the package manager did not answer"));
+  platform::AndroidBridge::Reset();
 }
 
 }  // namespace
