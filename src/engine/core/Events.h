@@ -15,7 +15,10 @@ struct PersistentCall {
   Ref<GameObject> target;
   std::string type;    // component type on the target
   std::string method;  // a bound method of that type
-  MethodArg arg;
+  MethodArg arg;       // the fixed argument
+  // A call written without "arg" to a method that takes one receives the
+  // event's own value (a toggle's state, a slider's value).
+  bool dynamic = false;
 };
 
 class EventList {
@@ -29,9 +32,12 @@ class EventList {
   size_t ListenerCount() const { return m_Listeners.Count(); }
 
   // Template calls in order (a destroyed target is skipped), then listeners.
+  // Dynamic calls need a value: without one they are skipped with a warning.
   void Invoke() const;
+  void Invoke(const MethodArg& value) const;
 
  private:
+  void InvokeCalls(const MethodArg* value) const;
   Delegate<> m_Listeners;
 };
 

@@ -140,8 +140,8 @@ void ReadEventList(EventList& list, const Json& j, LoadContext& ctx) {
     if (!m) ctx.Fail("type '" + call.type + "' has no bindable method '" + call.method + "'");
     std::vector<std::function<void()>> post;
     if (m->arg != ArgKind::None) {
-      if (!e.contains("arg")) ctx.Fail("method '" + call.method + "' needs an \"arg\"");
-      call.arg = ReadArg(e["arg"], m->arg, ctx, post, &call);
+      if (e.contains("arg")) call.arg = ReadArg(e["arg"], m->arg, ctx, post, &call);
+      else call.dynamic = true;
     }
     std::string path = e.contains("target") ? (e["target"].is_string() ? e["target"].get<std::string>() : "\x01") : "";
     if (path == "\x01") ctx.Fail("a call's \"target\" must be an object path");
@@ -244,7 +244,10 @@ std::shared_ptr<Asset> LoadAssetRef(std::type_index type, const Json& j, const L
 
 }  // namespace detail
 
-void EventList::Invoke() const {
+void EventList::Invoke() const { InvokeCalls(nullptr); }
+void EventList::Invoke(const MethodArg& value) const { InvokeCalls(&value); }
+
+void EventList::InvokeCalls(const MethodArg* value) const {
   auto calls_copy = calls;
   for (auto& c : calls_copy) {
     GameObject* g = c.target.get();
@@ -256,8 +259,13 @@ void EventList::Invoke() const {
       Debug::LogWarning("Event call " + c.type + "." + c.method + ": '" + g->name() + "' has no " + c.type);
       continue;
     }
+    if (c.dynamic && !value) {
+      Debug::LogWarning("Event call " + c.type + "." + c.method + " on '" + g->name() +
+                        "' takes the event's value, but this event sends none; skipped");
+      continue;
+    }
     try {
-      InvokeMethod(*comp, c.method, c.arg);
+      InvokeMethod(*comp, c.method, c.dynamic ? *value : c.arg);
     } catch (const std::exception& e) {
       Debug::LogError("Event call " + c.type + "." + c.method + " on '" + g->name() + "' failed: " + e.what());
     }

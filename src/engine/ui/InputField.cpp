@@ -50,7 +50,7 @@ void InputField::SetText(const std::string& t) {
   text = next;
   Refresh();
   onValueChanged.Invoke(text);
-  onValueChangedCalls.Invoke();
+  onValueChangedCalls.Invoke(MethodArg(text));
 }
 
 void InputField::ActivateInputField() {
@@ -65,7 +65,7 @@ void InputField::DeactivateInputField() {
   m_Focused = false;
   if (focused() == this) Focused() = nullptr;
   onEndEdit.Invoke(text);
-  onEndEditCalls.Invoke();
+  onEndEditCalls.Invoke(MethodArg(text));
 }
 
 void InputField::SendText(const std::string& typed) {

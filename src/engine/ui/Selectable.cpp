@@ -183,7 +183,7 @@ void Toggle::Set(bool on, bool notify) {
   ShowGraphic();
   if (notify) {
     onValueChanged.Invoke(isOn);
-    onValueChangedCalls.Invoke();
+    onValueChangedCalls.Invoke(MethodArg(isOn));
   }
 }
 
@@ -228,7 +228,7 @@ void Slider::Set(float v, bool notify) {
   UpdateVisuals();
   if (changed && notify) {
     onValueChanged.Invoke(value);
-    onValueChangedCalls.Invoke();
+    onValueChangedCalls.Invoke(MethodArg(value));
   }
 }
 

@@ -244,3 +244,24 @@ TEST_F(TemplateTest, LoadAllMatchesTheLongestRegisteredSuffix) {
   EXPECT_EQ(all[1]->path, "Things/b");
 }
 }  // namespace
+
+namespace {
+TEST_F(TemplateTest, CallsWithoutAnArgumentReceiveTheEventsValue) {
+  GameObject* root = Load("Prefabs/Dyn", R"({"name": "Root", "components": [{"type": "Probe", "m_OnDone": [
+     {"target": "T", "type": "Probe", "method": "Bump"},
+     {"target": "T", "type": "Probe", "method": "Bump", "arg": 100},
+     {"target": "T", "type": "Probe", "method": "Poke"}]}],
+     "children": [{"name": "T", "components": [{"type": "Probe"}]}]})");
+  ASSERT_TRUE(root);
+  auto* holder = root->GetComponent<Probe>();
+  auto* target = root->transform()->Find("T")->GetComponent<Probe>();
+  probes::Journal().clear();
+  holder->m_OnDone.Invoke(MethodArg(5));
+  EXPECT_EQ(target->m_Value, 105) << "the dynamic call gets 5, the fixed one its 100";
+  EXPECT_EQ(probes::Journal(), (std::vector<std::string>{"T.Poke"}));
+  log.Clear();
+  holder->m_OnDone.Invoke();
+  EXPECT_EQ(target->m_Value, 205) << "without a value the dynamic call is skipped";
+  EXPECT_EQ(log.Count(LogType::Warning, "Probe.Bump"), 1);
+}
+}  // namespace

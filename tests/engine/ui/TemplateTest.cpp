@@ -47,7 +47,8 @@ const char* kScreen = R"({
     {"name": "Sound", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [60, 60]},
      "components": [{"type": "Image"},
                     {"type": "Toggle", "isOn": false,
-                     "onValueChanged": [{"target": "", "type": "ClickRecorder", "method": "OnSound", "arg": true}]}]}
+                     "onValueChanged": [{"target": "", "type": "ClickRecorder", "method": "OnSound", "arg": true},
+                                        {"target": "", "type": "ClickRecorder", "method": "OnSound"}]}]}
   ]})";
 
 TEST_F(TemplateTest, BuildsAWorkingScreenAndReportsMissingAssets) {
@@ -75,7 +76,10 @@ TEST_F(TemplateTest, BuildsAWorkingScreenAndReportsMissingAssets) {
   EXPECT_EQ(rec->plays, 1);
   Click({100, 10});
   EXPECT_TRUE(screen->transform()->Find("Sound")->GetComponent<Toggle>()->isOn);
-  EXPECT_EQ(rec->toggles, std::vector<bool>{true});
+  // The fixed call gets its "arg", the call without one the toggle's state.
+  EXPECT_EQ(rec->toggles, (std::vector<bool>{true, true}));
+  Click({100, 10});
+  EXPECT_EQ(rec->toggles, (std::vector<bool>{true, true, true, false}));
 
   // It draws: the placeholder, the fill and the text, without errors.
   log.Clear();
