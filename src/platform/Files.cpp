@@ -13,26 +13,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace platform {
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (ok) ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f) {
-    ok = ok && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    ok = std::fclose(f) == 0 && ok;
-  }
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    engine::Debug::LogError("Cannot write " + path);
-    return false;
-  }
-  return true;
+  if (engine::WriteFileAtomic(path, text)) return true;
+  engine::Debug::LogError("Cannot write " + path);
+  return false;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {

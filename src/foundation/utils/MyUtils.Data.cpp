@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "foundation/utils/MyUtils.h"
@@ -110,29 +111,9 @@ bool SafeName(const std::string& what, const std::string& name) {
 // Written beside the target and renamed over it, so a failed write never
 // leaves half a file.
 bool WriteFileAtomic(const fs::path& path, const std::string& bytes, std::string& error) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      error = "cannot open " + tmp.string();
-      return false;
-    }
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      error = "cannot write " + tmp.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  if (engine::WriteFileAtomic(path.string(), bytes)) return true;
+  error = "cannot write " + path.string();
+  return false;
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
