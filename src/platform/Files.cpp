@@ -23,14 +23,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+bool ReadWholeFile(const std::string& path, std::string& out) { return engine::ReadFile(path, out); }
 
 namespace {
 std::mutex g_IdMutex;

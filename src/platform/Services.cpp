@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace platform {
 namespace {
@@ -272,15 +273,13 @@ ServicesConfig Services::Parse(const std::string& text) {
 
 bool Services::Load() {
   std::string path = Path();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!engine::ReadFile(path, text)) {
     Install(ServicesConfig{});
     return true;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    Install(Parse(ss.str()));
+    Install(Parse(text));
     engine::Debug::Log("Services file " + path + " loaded");
     return true;
   } catch (const std::exception& e) {

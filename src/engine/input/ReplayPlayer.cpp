@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -31,14 +32,12 @@ bool ParseInt(const std::string& s, int& out) {
 }  // namespace
 
 bool ReplayPlayer::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadFile(path, text)) {
     Debug::LogError("Replay file '" + path + "': cannot be read");
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  return Parse(text, path);
 }
 
 bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
