@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
@@ -50,11 +51,11 @@ std::string SkeletonHost::PlaceholderLabel() const {
   return s;
 }
 
-void SkeletonHost::DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local, float alpha) const {
-  if (alpha <= 0) return;
-  Color fill{0.55f, 0.35f, 0.75f, 0.85f * alpha};
-  Color edge{0.25f, 0.12f, 0.4f, alpha};
-  DrawOptions opt;
+void SkeletonHost::DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local,
+                                   const DrawOptions& opt) const {
+  if (opt.alpha * opt.tint.a <= 0) return;
+  const Color fill{0.55f, 0.35f, 0.75f, 0.85f};
+  const Color edge{0.25f, 0.12f, 0.4f, 1};
   // A rounded box: the body inset at the corners, plus the two bands.
   float rx = local.width * 0.12f, ry = local.height * 0.12f;
   ctx.FillQuad(m, {local.x + rx, local.y, local.width - 2 * rx, local.height}, fill, opt);
@@ -73,8 +74,26 @@ void SkeletonHost::DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const 
   if (w < 8 || h < 8) return;
   float px = LabelFont::FitHeight(label, 18.f, w * 0.9f, h * 0.9f);
   if (px < 4) return;
+  // The caption is rasterised into a scratch texture just large enough for
+  // it, then blended like any other draw so fades and clips apply.
+  float widest = 0;
+  int lines = 0;
+  size_t from = 0;
+  while (true) {
+    size_t to = label.find('\n', from);
+    widest = std::max(widest, LabelFont::MeasureWidth(label.substr(from, to - from), px));
+    ++lines;
+    if (to == std::string::npos) break;
+    from = to + 1;
+  }
+  int tw = static_cast<int>(std::ceil(widest)) + 4;
+  int th = static_cast<int>(std::ceil(px * 1.15f * static_cast<float>(lines))) + 4;
+  Texture2D caption(tw, th, Color32(0, 0, 0, 0));
+  LabelFont::DrawCentered(caption, label, px, tw / 2.f, th / 2.f, Color::white());
   Vector2 centre = m.Apply(local.center());
-  LabelFont::DrawCentered(ctx.target(), label, px, centre.x, centre.y, Color{1, 1, 1, alpha});
+  Rect dst(std::floor(centre.x - tw / 2.f), std::floor(centre.y - th / 2.f), static_cast<float>(tw),
+           static_cast<float>(th));
+  ctx.DrawTexture(caption, Rect(), dst, opt);
 }
 
 // --- SkeletonAnimation ---
@@ -95,8 +114,9 @@ Bounds SkeletonAnimation::bounds() const {
 
 void SkeletonAnimation::Draw(RenderContext& ctx) {
   Matrix2D m = ctx.worldToPixels * LocalToWorld2D(transform());
-  float a = Skeleton() ? Skeleton()->A : 1.f;
-  DrawPlaceholder(ctx, m, {-size.x / 2, -size.y / 2, size.x, size.y}, a);
+  DrawOptions opt;
+  opt.alpha = Skeleton() ? Skeleton()->A : 1.f;
+  DrawPlaceholder(ctx, m, {-size.x / 2, -size.y / 2, size.x, size.y}, opt);
 }
 
 void SkeletonAnimation::Reflect(TypeBuilder<SkeletonAnimation>& t) {
@@ -113,30 +133,38 @@ ENGINE_REGISTER(SkeletonAnimation)
 
 // --- SkeletonGraphic ---
 
-void SkeletonGraphic::Awake() { Initialize(false); }
+void SkeletonGraphic::Awake() {
+  Graphic::Awake();
+  Initialize(false);
+}
 
-void SkeletonGraphic::OnEnable() { World::Current().GetSystem<SkeletonSystem>().Add(this, this); }
+void SkeletonGraphic::OnEnable() {
+  Graphic::OnEnable();
+  World::Current().GetSystem<SkeletonSystem>().Add(this, this);
+}
 
 void SkeletonGraphic::OnDisable() {
   if (auto* s = World::Current().FindSystem<SkeletonSystem>()) s->Remove(this);
+  Graphic::OnDisable();
 }
 
-void SkeletonGraphic::Draw(RenderContext& ctx) {
-  Rect local{-0.5f, -0.5f, 1, 1};
-  if (auto* rt = dynamic_cast<RectTransform*>(transform())) local = rt->rect();
-  Matrix2D m = ctx.worldToPixels * LocalToWorld2D(transform());
-  float a = color.a * (Skeleton() ? Skeleton()->A : 1.f);
-  DrawPlaceholder(ctx, m, local, a);
+void SkeletonGraphic::OnDraw(RenderContext& ctx, const UIDrawState& st) {
+  DrawOptions opt;
+  Color c = drawColor();
+  opt.tint = Color(c.r, c.g, c.b, 1);
+  opt.alpha = st.alpha * c.a * (Skeleton() ? Skeleton()->A : 1.f);
+  opt.clip = st.clip;
+  DrawPlaceholder(ctx, st.matrix, st.local, opt);
 }
 
+// Colour and raycastTarget come from Graphic.
 void SkeletonGraphic::Reflect(TypeBuilder<SkeletonGraphic>& t) {
   t.Field("skeletonDataAsset", &SkeletonGraphic::skeletonDataAsset)
       .Field("initialSkinName", &SkeletonGraphic::initialSkinName)
       .Field("startingAnimation", &SkeletonGraphic::AnimationName)
       .Field("startingLoop", &SkeletonGraphic::loop)
       .Field("timeScale", &SkeletonGraphic::timeScale)
-      .Field("unscaledTime", &SkeletonGraphic::unscaledTime)
-      .Field("color", &SkeletonGraphic::color);
+      .Field("unscaledTime", &SkeletonGraphic::unscaledTime);
 }
 
 ENGINE_REGISTER(SkeletonGraphic)

@@ -1,6 +1,6 @@
 #pragma once
 // Skeleton components: SkeletonAnimation (world space, a Renderer) and
-// SkeletonGraphic (interface variant, on a RectTransform). Both hold a
+// SkeletonGraphic (an interface Graphic, drawn by its canvas). Both hold a
 // skeleton and its animation state, start the template's animation when
 // they wake, and advance in the world's animate phase by scaled time times
 // `timeScale` (unscaled time when `unscaledTime` is set, so interface
@@ -21,6 +21,7 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -58,7 +59,9 @@ class SkeletonHost {
   std::string PlaceholderLabel() const;
 
  protected:
-  void DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local, float alpha) const;
+  // The box over `local` mapped by `m` to target pixels; `opt` carries the
+  // fade (tint, alpha) and the clip, which the caption honours too.
+  void DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local, const DrawOptions& opt) const;
   virtual std::string OwnerName() const = 0;
 
  private:
@@ -84,19 +87,18 @@ class SkeletonAnimation : public Renderer, public SkeletonHost {
   std::string OwnerName() const override { return GetName(); }
 };
 
-// Interface skeleton: the box fills its RectTransform's rect; `color`
-// tints it. It draws like a world renderer, at its transform's world
-// placement and sorting order (right for world-space canvases; it is not a
-// canvas graphic, so canvas masks and groups do not apply to it).
-class SkeletonGraphic : public Renderer, public SkeletonHost {
-  ENGINE_OBJECT(SkeletonGraphic, Renderer)
+// Interface skeleton: a canvas graphic, drawn by the interface system in
+// hierarchy order with the canvas-group alpha and mask clips. The box fills
+// its RectTransform's rect; `color` (with selectable tints) tints it and its
+// alpha multiplies the skeleton's. It takes raycasts like any graphic while
+// raycastTarget is set.
+class SkeletonGraphic : public Graphic, public SkeletonHost {
+  ENGINE_OBJECT(SkeletonGraphic, Graphic)
  public:
-  Color color = Color::white();
-
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Draw(RenderContext& ctx) override;
+  void OnDraw(RenderContext& ctx, const UIDrawState& st) override;
 
   static void Reflect(TypeBuilder<SkeletonGraphic>& t);
 
