@@ -1,8 +1,10 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenCore.h"
 
@@ -27,6 +29,28 @@ struct Entry {
   bool lastReached = false;
 };
 
+// Names a tween for messages by its id and target.
+std::string Describe(const Core& c) {
+  std::string s = c.IsSequence() ? "sequence" : "tween";
+  if (c.hasStringId) s += " id \"" + c.stringId + "\"";
+  if (c.hasIntId) s += " id " + std::to_string(c.intId);
+  if (c.target) {
+    if (c.targetLife && c.targetLife->alive) {
+      // An engine object target (SetTarget(const Object*) keeps its life block).
+      const auto* obj = static_cast<const Object*>(c.target);
+      s += " on \"" + obj->GetName() + "\" (" + obj->GetType().name + ")";
+    } else if (c.targetLife) {
+      s += " on a destroyed object";
+    } else {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%p", c.target);
+      s += std::string(" on target ") + buf;
+    }
+  }
+  if (!c.hasStringId && !c.hasIntId && !c.target) s += " without id or target";
+  return s;
+}
+
 }  // namespace
 
 class SequenceCore : public Core {
@@ -39,7 +63,6 @@ class SequenceCore : public Core {
   bool sorted = false;
 
   bool IsSequence() const override { return true; }
-  bool SupportsIncremental() const override { return false; }
   bool SupportsRelative() const override { return false; }
 
   static double Span(const Core& c) {
@@ -87,20 +110,26 @@ class SequenceCore : public Core {
     return true;
   }
 
-  void ResetTimeline() override {
-    // Back to the start in reverse order, so that the earliest tween of a
-    // property leaves its start value.
+  void ResetTimeline(int loopIndex) override {
+    // Back to the start of the loop in reverse order, so that the earliest
+    // tween of a property leaves its start value. An incremental loop moves
+    // every nested tween on by its whole run once more.
+    double shift = Increments(loopIndex);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       Core* c = it->tween.get();
       if (!c || !c->started || !it->applied) continue;
-      if (it->lastLocal != 0 || it->lastReached || c->complete) c->Render(0, false, -1);
+      if (it->lastLocal != 0 || it->lastReached || c->complete || c->shiftRuns != shift) {
+        c->shiftRuns = shift;
+        c->Render(0, false, -1);
+      }
       it->lastLocal = 0;
       it->lastReached = false;
     }
     lastT = -1;
   }
 
-  void Apply(double t, int /*loopIndex*/, bool atEnd, bool callbacks) override {
+  void Apply(double t, int loopIndex, bool atEnd, bool callbacks) override {
+    const double shift = Increments(loopIndex);
     double n = t;
     if (duration > 0 && ease.type != Ease::Linear)
       n = Evaluate(ease, static_cast<float>(t), duration) * static_cast<double>(duration);
@@ -129,7 +158,7 @@ class SequenceCore : public Core {
         if (!active) return false;
       }
       double x = std::min(std::max(raw, 0.0), c.TotalDuration());
-      if (e.applied && x == e.lastLocal && reached == e.lastReached) return true;
+      if (e.applied && x == e.lastLocal && reached == e.lastReached && c.shiftRuns == shift) return true;
       if (!c.TargetsAlive()) {  // destroyed during this update
         KillQuietly();
         return false;
@@ -138,6 +167,7 @@ class SequenceCore : public Core {
       e.applied = true;
       e.lastLocal = x;
       e.lastReached = reached;
+      c.shiftRuns = shift;
       c.Render(x, callbacks, ahead ? 1 : -1);
       c.rendered = true;
       if (active) Fire(c.onUpdate);
@@ -181,7 +211,8 @@ class SequenceCore : public Core {
       return false;
     }
     if (c->loops < 0)
-      Debug::LogWarning(std::string("Sequence.") + what + ": endless loops inside a sequence play once");
+      Debug::LogWarning(std::string("Sequence.") + what + ": the " + Describe(*c) +
+                        " has endless loops, which are not allowed inside a sequence; it plays once");
     c->nested = true;
     return true;
   }
@@ -209,6 +240,16 @@ int Core::EffectiveLoops() const {
   if (loopLimit > 0) return loopLimit;
   if (loops < 0) return nested ? 1 : -1;
   return std::max(1, loops);
+}
+
+double Core::RunChanges() const {
+  int l = std::max(1, EffectiveLoops());
+  switch (loopType) {
+    case LoopType::Incremental: return l;
+    case LoopType::Yoyo: return l % 2;
+    case LoopType::Restart: break;
+  }
+  return 1;
 }
 
 double Core::TotalDuration() const {
@@ -243,7 +284,7 @@ void Core::Render(double to, bool callbacks, int dir) {
     if (duration <= 0) {
       completedLoops = 0;
       position = 0;
-      if (IsSequence()) ResetTimeline();
+      if (IsSequence()) ResetTimeline(0);
       ApplyLoop(0, 0, false, callbacks);
       return;
     }
@@ -264,7 +305,7 @@ void Core::Render(double to, bool callbacks, int dir) {
       return;
     }
     while (completedLoops < L && active) {
-      if (completedLoops > 0 && loopType != LoopType::Yoyo) ResetTimeline();
+      if (completedLoops > 0 && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
       ApplyLoop(0, completedLoops, true, callbacks);
       ++completedLoops;
       if (callbacks && active) Fire(onStepComplete);
@@ -292,7 +333,7 @@ void Core::Render(double to, bool callbacks, int dir) {
       break;
     }
     if (!active) break;
-    if (IsSequence() && loopType != LoopType::Yoyo) ResetTimeline();
+    if (IsSequence() && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
     if (to <= loopEnd) {
       // Exactly on the boundary: show the start of the next loop.
       ApplyLoop(0, completedLoops, false, callbacks);
@@ -381,7 +422,7 @@ void Core::Restart(bool includeDelay, bool play) {
   auto keep = shared_from_this();
   bool wasPlaying = playing;
   if (started && rendered) Render(0, false, -1);
-  if (IsSequence()) ResetTimeline();
+  if (IsSequence()) ResetTimeline(0);
   complete = false;
   completedLoops = 0;
   position = 0;
@@ -467,10 +508,9 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
   if (!m_Core) return *this;
-  if (type == LoopType::Incremental && !m_Core->SupportsIncremental()) {
-    Debug::LogWarning("Tween.SetLoops: incremental loops are not supported by this tween; it restarts instead");
-    type = LoopType::Restart;
-  }
+  if (loops < 0 && m_Core->nested)
+    Debug::LogWarning("Tween.SetLoops: the " + detail::Describe(*m_Core) +
+                      " belongs to a sequence, where endless loops are not allowed; it plays once");
   m_Core->loops = loops < 0 ? -1 : std::max(1, loops);
   m_Core->loopType = type;
   return *this;

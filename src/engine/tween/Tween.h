@@ -34,7 +34,10 @@ namespace engine::tween {
 enum class LoopType {
   Restart,      // every loop runs from the start value
   Yoyo,         // every other loop runs backwards
-  Incremental,  // every loop adds the change once more (tweeners only)
+  // Every loop adds the previous loop's change once more: a tweener's end
+  // minus start, a jump's or a path's end offset (punches and shakes return
+  // to their start, so they simply restart); see Sequence for sequences.
+  Incremental,
 };
 
 namespace detail {
@@ -54,7 +57,8 @@ class Tween {
   Tween& SetEase(Ease ease, float overshootOrAmplitude);
   Tween& SetEase(Ease ease, float amplitude, float period);
   Tween& SetEase(const AnimationCurve& curve);
-  // loops -1 repeats forever; 0 counts as 1.
+  // loops -1 repeats forever (not inside a sequence: see Sequence); 0 counts
+  // as 1.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   Tween& SetDelay(float seconds);
   // The end value is an offset from the start value.
@@ -130,8 +134,16 @@ class Tween {
 // belong to the sequence from then on. A nested tween is measured when it is
 // added (set its delay and loops first), runs on the sequence's clock, and
 // is not found by Tweens::Kill and the other by-target calls. Endless loops
-// inside a sequence play once. Inner callbacks fire when the timeline passes
+// are not allowed inside a sequence: such a tween plays once, with a warning
+// naming its id and target. Inner callbacks fire when the timeline passes
 // their time, in either direction (yoyo loops pass them backwards too).
+// Incremental loops of a sequence move every nested tween on by its own
+// change per run (end minus start, times its incremental loops; nothing for
+// one going back and forth an even number of times): a move along x then
+// one along y climb a staircase. Each nested tween adds only its own change,
+// so in a chain of tweens of one property every tween moves by its own
+// change (a 0 -> 10 -> 4 chain plays 10 -> 20, then 4 -> -2 in its second
+// loop).
 class Sequence : public Tween {
  public:
   Sequence() = default;

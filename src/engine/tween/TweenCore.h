@@ -47,9 +47,11 @@ class Core : public std::enable_shared_from_this<Core> {
   double position = 0;  // seconds played, loops included
   int completedLoops = 0;
   int loopLimit = 0;  // > 0: temporary cap on endless loops (Complete)
+  // Whole runs (all loops of this tween) added to its values by the
+  // incremental loops of the sequences around it; 0 at the top level.
+  double shiftRuns = 0;
 
   virtual bool IsSequence() const { return false; }
-  virtual bool SupportsIncremental() const { return true; }
   virtual bool SupportsRelative() const { return true; }
   // Reads start values; false when the target is gone.
   virtual bool Startup() = 0;
@@ -58,12 +60,24 @@ class Core : public std::enable_shared_from_this<Core> {
   // zero-length tweens.
   virtual void Apply(double t, int loopIndex, bool atEnd, bool callbacks) = 0;
   virtual void ApplyFrom(bool /*relativeFrom*/) {}
-  // Called when a new Restart/Incremental loop begins and on rewinds.
-  virtual void ResetTimeline() {}
+  // Called when loop `loopIndex` of a sequence begins anew (Restart and
+  // Incremental loops) and on rewinds.
+  virtual void ResetTimeline(int /*loopIndex*/) {}
   virtual bool TargetsAlive() const { return OwnTargetAlive(); }
   bool OwnTargetAlive() const { return !targetLife || targetLife->alive; }
 
   int EffectiveLoops() const;  // -1 endless
+  // How many times a whole run adds one loop's change: every loop when
+  // incremental, once when restarting, once or never (odd or even loops)
+  // when going back and forth.
+  double RunChanges() const;
+  // How many times one loop's change is added to the values of loop
+  // `loopIndex`: the earlier incremental loops plus the runs added by the
+  // sequences around it.
+  double Increments(int loopIndex) const {
+    double n = loopType == LoopType::Incremental ? loopIndex : 0;
+    return shiftRuns != 0 ? n + shiftRuns * RunChanges() : n;
+  }
   double TotalDuration() const;
   // Moves to `to` seconds (loops included), forwards loop by loop or
   // straight back. Inner and step callbacks fire only with `callbacks`.
@@ -126,8 +140,8 @@ class Tweener : public Core {
   void Apply(double t, int loopIndex, bool atEnd, bool /*callbacks*/) override {
     if (!OwnTargetAlive()) return;
     float k = duration > 0 ? Evaluate(ease, static_cast<float>(t), duration) : (atEnd ? 1.f : 0.f);
-    T base = start;
-    if (loopType == LoopType::Incremental && loopIndex > 0) base = start + change * static_cast<float>(loopIndex);
+    double n = Increments(loopIndex);
+    T base = n != 0 ? start + change * static_cast<float>(n) : start;
     T v = base + change * k;
     setter(snapping ? Snap(v) : v);
   }
@@ -135,7 +149,9 @@ class Tweener : public Core {
 
 // A tween whose shape is computed at start (punch, shake, jump, path): the
 // builder receives the start value and returns the value at a given eased
-// progress and raw progress.
+// progress and raw progress. An incremental loop adds the shape's end minus
+// its start: nothing for punches and shakes (they return to the start), the
+// end offset of a jump or a path.
 template <typename T>
 class ShapeTweener : public Core {
  public:
@@ -144,20 +160,24 @@ class ShapeTweener : public Core {
   std::function<void(T)> setter;
   std::function<Shape(const T& start)> build;
   Shape shape;
+  T change{};  // end minus start of one loop
   bool snapping = false;
 
-  bool SupportsIncremental() const override { return false; }
   bool SupportsRelative() const override { return false; }
   bool Startup() override {
     if (!OwnTargetAlive()) return false;
-    shape = build(getter());
+    T start = getter();
+    shape = build(start);
+    change = shape(1.f, 1.f) - start;
     return true;
   }
-  void Apply(double t, int /*loopIndex*/, bool atEnd, bool /*callbacks*/) override {
+  void Apply(double t, int loopIndex, bool atEnd, bool /*callbacks*/) override {
     if (!OwnTargetAlive()) return;
     float raw = duration > 0 ? Mathf::Clamp01(static_cast<float>(t / duration)) : (atEnd ? 1.f : 0.f);
     float k = duration > 0 ? Evaluate(ease, static_cast<float>(t), duration) : raw;
     T v = shape(k, raw);
+    double n = Increments(loopIndex);
+    if (n != 0) v = v + change * static_cast<float>(n);
     setter(snapping ? Snap(v) : v);
   }
 };
