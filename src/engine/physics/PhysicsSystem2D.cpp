@@ -441,7 +441,12 @@ void PhysicsSystem2D::FixedStep(float dt) {
     if (xa != ya) return xa < ya;
     return x.pair.b.raw()->GetInstanceID() < y.pair.b.raw()->GetInstanceID();
   });
+  m_PendingEnters.clear();
+  for (const Event& ev : events)
+    if (ev.kind == Kind::TriggerEnter || ev.kind == Kind::CollisionEnter)
+      m_PendingEnters.insert(KeyOf(ev.pair.a.raw(), ev.pair.b.raw()));
   Dispatch(events);
+  m_PendingEnters.clear();
 }
 
 PhysicsSystem2D::PairKey PhysicsSystem2D::KeyOf(const Collider2D* a, const Collider2D* b) {
@@ -541,9 +546,12 @@ void PhysicsSystem2D::SendExitsFor(Collider2D* c) {
     Kind kind = map == &m_TriggerPairs ? Kind::TriggerExit : Kind::CollisionExit;
     for (auto it = map->begin(); it != map->end();) {
       if (it->second.a.raw() == c || it->second.b.raw() == c) {
-        Pair e = it->second;
-        e.contacts.clear();
-        events.push_back({kind, std::move(e)});
+        // A pair whose enter has not been reported yet ends unheard.
+        if (!m_PendingEnters.erase(it->first)) {
+          Pair e = it->second;
+          e.contacts.clear();
+          events.push_back({kind, std::move(e)});
+        }
         it = map->erase(it);
       } else {
         ++it;
@@ -558,6 +566,15 @@ void PhysicsSystem2D::Dispatch(const std::vector<Event>& events) {
     Collider2D* a = ev.pair.a.get();
     Collider2D* b = ev.pair.b.get();
     if (!a || !b) continue;
+    // An earlier callback of this step may have ended the pair (a collider
+    // disabled or destroyed): its enter and stay are no longer news.
+    if (ev.kind != Kind::TriggerExit && ev.kind != Kind::CollisionExit) {
+      PairKey key = KeyOf(a, b);
+      const PairMap& live = ev.kind == Kind::TriggerEnter || ev.kind == Kind::TriggerStay ? m_TriggerPairs
+                                                                                          : m_CollisionPairs;
+      if (ev.kind == Kind::TriggerEnter || ev.kind == Kind::CollisionEnter) m_PendingEnters.erase(key);
+      if (!live.count(key)) continue;
+    }
     Rigidbody2D* rbA = a->m_Rigidbody;
     Rigidbody2D* rbB = b->m_Rigidbody;
     for (int side = 0; side < 2; ++side) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -105,6 +106,8 @@ class PhysicsSystem2D : public WorldSystem {
   std::vector<Rigidbody2D*> m_Bodies;
   uint64_t m_RigidbodyEpoch = 1;
   PairMap m_TriggerPairs, m_CollisionPairs;
+  // Pairs of the step being reported whose enter has not been sent yet.
+  std::unordered_set<PairKey, PairHash> m_PendingEnters;
   std::unordered_map<b2Body*, Vector2> m_PreStepVelocity;
   std::vector<float> m_Scratch;
   bool m_Stepping = false;
