@@ -140,7 +140,10 @@ void FireBaseController::OnDestroy() {
 
 bool FireBaseController::CheckAvailable(const char* separator) {
   if (DependencyStatusAvailable) return true;
-  if (separator) engine::Debug::LogError(fmt::format("Firebase Not ready to log event{}{}", separator, engine::Time::time));
+  // The game clock in single-precision text.
+  if (separator)
+    engine::Debug::LogError(fmt::format("Firebase Not ready to log event{}{}", separator,
+                                        FloatText(static_cast<float>(engine::Time::time))));
   return false;
 }
 
