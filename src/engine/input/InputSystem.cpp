@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -486,8 +487,13 @@ void InputSystem::ProcessColliders(bool overUI) {
   auto& s = State();
   Vector2 pos = s.mousePosition;
   GameObject* hit = nullptr;
+  // A collider attached to a body sends the hooks to the body's object, so
+  // a child collider (a drag or trigger area) never takes them from it.
   if (!overUI)
-    if (Collider2D* c = PickCollider(pos)) hit = c->gameObject();
+    if (Collider2D* c = PickCollider(pos)) {
+      Rigidbody2D* body = c->attachedRigidbody();
+      hit = body ? body->gameObject() : c->gameObject();
+    }
   if (hit != m_Hover.get()) {
     if (m_Hover) SendMouse(m_Hover.get(), "OnMouseExit", &Script::OnMouseExit);
     m_Hover = hit;

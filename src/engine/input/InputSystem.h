@@ -10,7 +10,8 @@
 // camera: the nearest (smallest world z), then the highest sorting layer,
 // then the highest sorting order (of a Renderer on the collider's object or
 // its nearest parent with one; none counts as the default layer, order 0),
-// then the newest collider.
+// then the newest collider. The mouse hooks go to the object of the
+// picked collider's body when it has one, else to the collider's object.
 #include <map>
 #include <set>
 #include <vector>

@@ -112,6 +112,42 @@ class DragScenarioTest : public testsupport::WorldTest {
   std::vector<std::string> events;
 };
 
+TEST_F(DragScenarioTest, DragAcrossATargetEntersLeavesAndReleasesElsewhere) {
+  GameObject* item = Item({-4, 0, 0});
+  TriggerBox("Bowl", {0, 0, 0});
+  world->Step(0.02f);
+  events.clear();
+
+  InputInjector::Press(ScreenOf({-4, 0, 0}));
+  world->Step(0.02f);
+  EXPECT_EQ(events, (std::vector<std::string>{"Item down"}));
+  events.clear();
+  // Drag right 0.5 a frame, one fixed step per frame, over the bowl and past it.
+  std::vector<int> enterFrames, exitFrames;
+  for (int i = 1; i <= 16; ++i) {
+    InputInjector::Move(ScreenOf({-4 + 0.5f * i, 0, 0}));
+    world->Step(0.02f);
+    for (auto& e : events) {
+      if (e == "Bowl enter DragCollider") enterFrames.push_back(i);
+      if (e == "Bowl exit DragCollider") exitFrames.push_back(i);
+    }
+    events.clear();
+  }
+  EXPECT_NEAR(item->transform()->position().x, 4, 1e-3);
+  // The item moves in the pointer phase; the next frame's step sees it.
+  // It reaches -1 (touching the bowl's edge) at frame 6, leaves it past +1.
+  ASSERT_EQ(enterFrames.size(), 1u);
+  ASSERT_EQ(exitFrames.size(), 1u);
+  EXPECT_GE(enterFrames[0], 6);
+  EXPECT_LE(enterFrames[0], 7);
+  EXPECT_GE(exitFrames[0], 11);
+  EXPECT_LE(exitFrames[0], 12);
+
+  InputInjector::Release(ScreenOf({5, 3, 0}));
+  world->Step(0.02f);
+  EXPECT_EQ(events, (std::vector<std::string>{"Item up"}));
+}
+
 TEST_F(DragScenarioTest, WorldBoundsOfTouchingCollidersIntersect) {
   GameObject* a = TriggerBox("A", {0, 0, 0}, {2, 2});
   GameObject* b = TriggerBox("B", {2, 0, 0}, {2, 2});
