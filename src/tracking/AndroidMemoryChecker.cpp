@@ -1,6 +1,7 @@
 #include "tracking/AndroidMemoryChecker.h"
 
-#include "engine/core/Log.h"
+#include "foundation/application/ApplicationConfig.h"
+#include "foundation/utils/SimpleLog.h"
 
 namespace tracking {
 
@@ -24,11 +25,11 @@ bool AndroidMemoryChecker::CheckLowFreeMemoryOnNativeFunction(int weakMemThresho
       _currentActivity = player.GetStatic<platform::AndroidJavaObject>("currentActivity");
     }
     if (_AndroidMemoryCheckInstance.IsNull() || _currentActivity.IsNull()) {
-      engine::Debug::Log("remainMemory nullllll");
+      if (game::ApplicationConfig::SHOW_LOG) game::SimpleLog::Log("remainMemory nullllll");
       return false;
     }
     auto remain = _AndroidMemoryCheckInstance.Call<int64_t>("GetAndroidRemainMemory", _currentActivity);
-    engine::Debug::Log("remainMemory: " + std::to_string(remain));
+    if (game::ApplicationConfig::SHOW_LOG) game::SimpleLog::Log("remainMemory: " + std::to_string(remain));
     return remain <= weakMemThreshold;
   } catch (...) {
     return false;
