@@ -105,7 +105,7 @@ class Routine {
     detail::WaitAwaiter await_transform(Routine&& nested);
     template <CustomWait W>
     detail::WaitAwaiter await_transform(W& w) {
-      return Custom([&w] { return !static_cast<bool>(w.keepWaiting()); }, !w.keepWaiting());
+      return Custom([&w] { return !static_cast<bool>(w.keepWaiting()); }, false);
     }
     template <CustomWait W>
     detail::WaitAwaiter await_transform(W&& w) {

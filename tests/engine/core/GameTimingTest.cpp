@@ -4,6 +4,7 @@
 // kept across scene loads, the store saved at quit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include "Probes.h"
@@ -206,6 +207,34 @@ TEST_F(GameTimingTest, StoreWrittenInTheQuitHookIsSaved) {
   Application::Quit();
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetString("last"), "quit");
+}
+
+}  // namespace
+
+namespace {
+
+// A wait object whose work may already be over when the routine reaches it.
+struct FlagWait {
+  std::atomic<bool> running{false};
+  bool keepWaiting() const { return running.load(); }
+};
+
+TEST_F(GameTimingTest, CustomWaitAlreadyOverStillWaitsOneFrame) {
+  auto* runner = world->CreateGameObject("runner")->AddComponent<probes::Probe>();
+  int64_t resumed[2] = {-1, -1};
+  runner->StartCoroutine([](int64_t* out) -> Routine {
+    FlagWait held;  // waited on by reference
+    co_await held;
+    out[0] = Time::frameCount;
+    co_await FlagWait{};  // a temporary
+    out[1] = Time::frameCount;
+  }(resumed));
+  EXPECT_EQ(resumed[0], -1);
+  world->Step();
+  EXPECT_EQ(resumed[0], 0);
+  EXPECT_EQ(resumed[1], -1);
+  world->Step();
+  EXPECT_EQ(resumed[1], 1);
 }
 
 }  // namespace
