@@ -103,6 +103,16 @@ void ConsoleBase::TextArea(const std::string& text) {
   ImGui::EndChild();
 }
 
+void ConsoleBase::SizeColorRowAndText(const std::string& text) {
+  if (Button("Size +")) SizeUp();
+  ImGui::SameLine();
+  if (Button("Size -")) SizeDown();
+  ImGui::SameLine();
+  if (Button("Color")) NextColorClicked();
+  EnsureStyles();
+  TextArea(text);
+}
+
 void ConsoleBase::OnEnable() {
   auto* w = engine::World::CurrentOrNull();
   if (!w || m_Window) return;
@@ -204,13 +214,7 @@ void OnScreenDebugLog::OnGUI() {
       if (Button("Check")) Check();
       ImGui::SameLine();
       if (Button("Fire a test log")) FireTestLog();
-      if (Button("Size +")) SizeUp();
-      ImGui::SameLine();
-      if (Button("Size -")) SizeDown();
-      ImGui::SameLine();
-      if (Button("Color")) NextColorClicked();
-      EnsureStyles();
-      TextArea(Text());
+      SizeColorRowAndText(Text());
     } else if (Button("Show")) {
       IsShow = true;
     }
@@ -260,13 +264,7 @@ void OnScreenDebugLogForUIDebugLog::OnGUI() {
       if (Button("Clear")) UIDebugLog::Clear();
       ImGui::SameLine();
       if (Button("Close")) IsShow = false;
-      if (Button("Size +")) SizeUp();
-      ImGui::SameLine();
-      if (Button("Size -")) SizeDown();
-      ImGui::SameLine();
-      if (Button("Color")) NextColorClicked();
-      EnsureStyles();
-      TextArea(Text());
+      SizeColorRowAndText(Text());
     } else if (Button("Show")) {
       IsShow = true;
     }

@@ -53,6 +53,8 @@ class ConsoleBase : public engine::Script {
   void EnsureStyles();
   // The touch-scroll rule and the read-only text area.
   void TextArea(const std::string& text);
+  // The last row of buttons (Size +, Size -, Color) and the text area.
+  void SizeColorRowAndText(const std::string& text);
   std::optional<int> m_StyleSize;
   engine::Color m_StyleColor;
   int m_Window = 0;
