@@ -1,4 +1,5 @@
 #include "foundation/application/GameConfigManager.h"
+#include "foundation/application/SingletonObject.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,13 +35,7 @@ GameConfigManager* GameConfigManager::getInstance() {
 }
 
 void GameConfigManager::Awake() {
-  if (!instance) {
-    instance = this;
-  } else if (instance.get() != this) {
-    engine::Object::Destroy(gameObject());
-    return;
-  }
-  engine::Object::DontDestroyOnLoad(gameObject());
+  if (!KeepFirstInstance(instance, this)) return;
   gameObject()->SetName("GameConfigManager");
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/application/GameDataManager.h"
+#include "foundation/application/SingletonObject.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,13 +86,7 @@ GameDataManager* GameDataManager::getInstance() {
 }
 
 void GameDataManager::Awake() {
-  if (!instance) {
-    instance = this;
-  } else if (instance.get() != this) {
-    engine::Object::Destroy(gameObject());
-    return;
-  }
-  engine::Object::DontDestroyOnLoad(gameObject());
+  if (!KeepFirstInstance(instance, this)) return;
   gameObject()->SetName("GameDataManager");
 }
 

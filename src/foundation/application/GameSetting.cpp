@@ -1,4 +1,5 @@
 #include "foundation/application/GameSetting.h"
+#include "foundation/application/SingletonObject.h"
 
 #include "engine/core/Serialize.h"
 #include "engine/core/World.h"
@@ -17,14 +18,8 @@ GameSetting* GameSetting::getInstance() {
 }
 
 void GameSetting::Awake() {
-  if (!instance) {
-    instance = this;
-  } else if (instance.get() != this) {
-    engine::Object::Destroy(gameObject());
-    return;
-  }
+  if (!KeepFirstInstance(instance, this)) return;
   LoadSetting();
-  engine::Object::DontDestroyOnLoad(gameObject());
 }
 
 namespace {

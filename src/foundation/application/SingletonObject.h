@@ -11,6 +11,21 @@
 
 namespace game {
 
+// The keep-first rule shared by every manager: the first `self` to wake
+// becomes `instance` and survives scene changes; a later one destroys its own
+// object and answers false.
+template <typename T>
+bool KeepFirstInstance(engine::Ref<T>& instance, T* self) {
+  if (!instance) {
+    instance = self;
+  } else if (instance.get() != self) {
+    engine::Object::Destroy(self->gameObject());
+    return false;
+  }
+  engine::Object::DontDestroyOnLoad(self->gameObject());
+  return true;
+}
+
 template <typename T>
 class SingletonObject : public engine::Script {
  public:
@@ -51,17 +66,7 @@ class SingletonObject : public engine::Script {
   void Awake() override { KeepFirst(); }
 
  protected:
-  bool KeepFirst() {
-    T* self = static_cast<T*>(this);
-    if (!instance) {
-      instance = self;
-    } else if (instance.get() != self) {
-      engine::Object::Destroy(gameObject());
-      return false;
-    }
-    engine::Object::DontDestroyOnLoad(gameObject());
-    return true;
-  }
+  bool KeepFirst() { return KeepFirstInstance(instance, static_cast<T*>(this)); }
 };
 
 }  // namespace game
