@@ -122,6 +122,19 @@ RenderContext::Clip RenderContext::EffectiveClip(const DrawOptions& opt) const {
   return c;
 }
 
+RenderContext::Clip RenderContext::ParallelogramBox(Vector2 O, Vector2 U, Vector2 V, const Clip& c) {
+  const Vector2 pts[4] = {O, O + U, O + V, O + U + V};
+  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+  for (auto& p : pts) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return Clip{std::max(c.x0, static_cast<int>(std::floor(minX))), std::max(c.y0, static_cast<int>(std::floor(minY))),
+              std::min(c.x1, static_cast<int>(std::ceil(maxX))), std::min(c.y1, static_cast<int>(std::ceil(maxY)))};
+}
+
 namespace {
 
 // Tint and alpha as 0..256 integer factors.
@@ -304,17 +317,8 @@ void RenderContext::Raster(const Matrix2D& m, const Rect& local, const DrawOptio
   if (std::fabs(det) < 1e-9f) return;
   // (u, v) of a pixel point p: inverse of [U V] applied to p - O.
   float iux = V.y / det, iuy = -V.x / det, ivx = -U.y / det, ivy = U.x / det;
-  Vector2 pts[4] = {O, O + U, O + V, O + U + V};
-  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (auto& p : pts) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  Clip c = EffectiveClip(opt);
-  int y0 = std::max(c.y0, static_cast<int>(std::floor(minY))), y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
-  int bx0 = std::max(c.x0, static_cast<int>(std::floor(minX))), bx1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  const Clip box = ParallelogramBox(O, U, V, EffectiveClip(opt));
+  const int y0 = box.y0, y1 = box.y1, bx0 = box.x0, bx1 = box.x1;
   if (y0 >= y1 || bx0 >= bx1) return;
   PixelSink sink(opt, maskTest);
   bool st = sink.needsStencil();
@@ -605,19 +609,11 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
   q.maxX = sampler.maxX;
   q.minY = sampler.minY;
   q.maxY = sampler.maxY;
-  Vector2 pts[4] = {O, O + U, O + V, O + U + V};
-  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (auto& p : pts) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  Clip c = EffectiveClip(opt);
-  q.y0 = std::max(c.y0, static_cast<int>(std::floor(minY)));
-  q.y1 = std::min(c.y1, static_cast<int>(std::ceil(maxY)));
-  q.bx0 = std::max(c.x0, static_cast<int>(std::floor(minX)));
-  q.bx1 = std::min(c.x1, static_cast<int>(std::ceil(maxX)));
+  const Clip box = ParallelogramBox(O, U, V, EffectiveClip(opt));
+  q.y0 = box.y0;
+  q.y1 = box.y1;
+  q.bx0 = box.x0;
+  q.bx1 = box.x1;
   if (q.y0 >= q.y1 || q.bx0 >= q.bx1) return;
   PixelSink sink(opt, maskTest);
   const bool st = sink.needsStencil();

@@ -159,6 +159,9 @@ class RenderContext {
     int x0, y0, x1, y1;  // half-open pixel bounds
   };
   Clip EffectiveClip(const DrawOptions& opt) const;
+  // The pixel rows and columns the parallelogram O + aU + bV (a, b in 0..1)
+  // may cover, within the clip; x0 >= x1 or y0 >= y1 when none.
+  static Clip ParallelogramBox(Vector2 O, Vector2 U, Vector2 V, const Clip& clip);
   void EnsureStencil();
   // Rasterises the parallelogram `m(local)`; `shade` gets the pixel and
   // its (u, v) in 0..1 across `local` and writes it.
