@@ -28,8 +28,6 @@ class RoutineTest : public testsupport::WorldTest {
   }
 };
 
-Routine WaitThen(Runner* r, std::function<Routine(Runner*)> inner) { co_await inner(r); }
-
 struct TimingCase {
   const char* name;
   std::function<Routine(Runner*)> routine;

@@ -219,7 +219,9 @@ TEST_F(LayoutTest, AspectRatioFitterModes) {
     Rect r = ScreenRect(go);
     EXPECT_NEAR(r.width, c.expect.x, 0.01f);
     EXPECT_NEAR(r.height, c.expect.y, 0.01f);
-    if (c.mode == M::EnvelopeParent || c.mode == M::FitInParent) EXPECT_NEAR(r.center().x, 100, 0.01f);
+    if (c.mode == M::EnvelopeParent || c.mode == M::FitInParent) {
+      EXPECT_NEAR(r.center().x, 100, 0.01f);
+    }
     Object::DestroyImmediate(go);
   }
 }
