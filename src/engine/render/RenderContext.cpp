@@ -301,6 +301,27 @@ inline void UnitInterval(float a, float k, float& lo, float& hi) {
   hi = std::max(t0, t1);
 }
 
+// The pixels [x0, x1) of row y inside the quad whose (u, v) at pixel p is
+// (iux, ivx) * (p.x - O.x) + (iuy, ivy) * (p.y - O.y), within [bx0, bx1), and
+// (u, v) at x0's centre; false when the row misses the quad.
+inline bool QuadRowSpan(Vector2 O, float iux, float iuy, float ivx, float ivy, int bx0, int bx1, int y, int& x0,
+                        int& x1, float& u, float& v) {
+  float py = y + 0.5f - O.y;
+  float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
+  // px in [lo, hi) keeps u and v in [0, 1).
+  float ul, uh, vl, vh;
+  UnitInterval(ua, iux, ul, uh);
+  UnitInterval(va, ivx, vl, vh);
+  float lo = std::max(ul, vl), hi = std::min(uh, vh);
+  if (lo >= hi) return false;
+  x0 = std::max(bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
+  x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
+  if (x0 >= x1) return false;
+  u = ua + iux * (x0 + 0.5f);
+  v = va + ivx * (x0 + 0.5f);
+  return true;
+}
+
 struct FillFrame {
   float u0 = 0, us = 1, v0 = 0, vs = 1;  // piece uv -> whole-image uv
 };
@@ -326,20 +347,11 @@ void RenderContext::Raster(const Matrix2D& m, const Rect& local, const DrawOptio
   const int W = width(), H = height();
   uint64_t drawn = 0;
   for (int y = y0; y < y1; ++y) {
-    float py = y + 0.5f - O.y;
-    float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
-    // px in [lo, hi) keeps u and v in [0, 1).
-    float ul, uh, vl, vh;
-    UnitInterval(ua, iux, ul, uh);
-    UnitInterval(va, ivx, vl, vh);
-    float lo = std::max(ul, vl), hi = std::min(uh, vh);
-    if (lo >= hi) continue;
-    int x0 = std::max(bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
-    int x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
-    if (x0 >= x1) continue;
+    int x0, x1;
+    float u, v;
+    if (!QuadRowSpan(O, iux, iuy, ivx, ivy, bx0, bx1, y, x0, x1, u, v)) continue;
     Color32* row = m_Target->PixelPtr(0, y);
     uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;
-    float u = ua + iux * (x0 + 0.5f), v = va + ivx * (x0 + 0.5f);
     for (int x = x0; x < x1; ++x, u += iux, v += ivx) {
       float cu = Mathf::Clamp(u, 0.f, 0.99999f), cv = Mathf::Clamp(v, 0.f, 0.99999f);
       uint32_t r, g, b, a;
@@ -514,19 +526,7 @@ struct TexturedQuad {
   // The span of row y as [x0, x1) and its first pixel's (u, v); false when
   // the row misses the quad.
   bool Row(int y, int& x0, int& x1, float& u, float& v) const {
-    float py = y + 0.5f - O.y;
-    float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
-    float ul, uh, vl, vh;
-    UnitInterval(ua, iux, ul, uh);
-    UnitInterval(va, ivx, vl, vh);
-    float lo = std::max(ul, vl), hi = std::min(uh, vh);
-    if (lo >= hi) return false;
-    x0 = std::max(bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
-    x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
-    if (x0 >= x1) return false;
-    u = ua + iux * (x0 + 0.5f);
-    v = va + ivx * (x0 + 0.5f);
-    return true;
+    return QuadRowSpan(O, iux, iuy, ivx, ivy, bx0, bx1, y, x0, x1, u, v);
   }
   // Texel coordinates at (u, v), clamped to the source rectangle.
   void TexelAt(float u, float v, int32_t& sx, int32_t& sy) const {
