@@ -2,7 +2,9 @@
 // (default) or headless, optionally playing a replay file; ads of the
 // mediation stand-in are drawn over the game.
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,13 @@
 #include "platform/Notifications.h"
 #include "platform/Services.h"
 #include "platform_view/AdOverlay.h"
+
+namespace {
+// Set by SIGTERM or SIGINT: the frame loop ends and the game quits in order,
+// saving what changed, instead of dying mid-run.
+std::atomic<bool> g_StopRequested{false};
+void RequestStop(int) { g_StopRequested = true; }
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Book of Levels"};
@@ -82,10 +91,12 @@ int main(int argc, char** argv) {
   world.LoadScene(firstScene);
   if (frames < 0 && seconds < 0 && headless) frames = 600;
 
+  std::signal(SIGTERM, RequestStop);
+  std::signal(SIGINT, RequestStop);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long n = 0;
-  while (!engine::Application::isQuitting()) {
+  while (!engine::Application::isQuitting() && !g_StopRequested) {
     float dt = 1.f / 60.f;
     if (!headless) {
       window.PumpEvents();

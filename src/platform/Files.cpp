@@ -11,19 +11,19 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace platform {
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  if (engine::WriteFileAtomic(path, text)) return true;
-  engine::Debug::LogError("Cannot write " + path);
-  return false;
+namespace {
+void WriteOrLog(const std::string& path, const std::string& text) {
+  std::string why;
+  if (!engine::WriteFileAtomic(path, text, &why)) engine::Debug::LogError("Install ids: " + why);
 }
-
-bool ReadWholeFile(const std::string& path, std::string& out) { return engine::ReadFile(path, out); }
+}  // namespace
 
 namespace {
 std::mutex g_IdMutex;
@@ -35,7 +35,7 @@ std::string IdsPath() {
 nlohmann::json ReadIds(const std::string& path) {
   nlohmann::json ids = nlohmann::json::object();
   std::string text;
-  if (ReadWholeFile(path, text)) {
+  if (engine::ReadFile(path, text)) {
     try {
       ids = nlohmann::json::parse(text);
       if (!ids.is_object()) ids = nlohmann::json::object();
@@ -52,7 +52,7 @@ void ForgetInstallId(const std::string& name) {
   std::lock_guard lock(g_IdMutex);
   std::string path = IdsPath();
   auto ids = ReadIds(path);
-  if (ids.erase(name)) WriteFileAtomically(path, ids.dump(2));
+  if (ids.erase(name)) WriteOrLog(path, ids.dump(2));
 }
 
 std::string InstallId(const std::string& name, int hexDigits) {
@@ -65,7 +65,7 @@ std::string InstallId(const std::string& name, int hexDigits) {
   static const char* hex = "0123456789abcdef";
   for (int i = 0; i < hexDigits; ++i) id += hex[rng() % 16];
   ids[name] = id;
-  WriteFileAtomically(path, ids.dump(2));
+  WriteOrLog(path, ids.dump(2));
   return id;
 }
 

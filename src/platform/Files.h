@@ -4,13 +4,6 @@
 
 namespace platform {
 
-// Writes text to a temporary file beside path, flushes it and renames it over
-// path, so a crash never leaves a half-written file. False (and an error
-// logged) on failure.
-bool WriteFileAtomically(const std::string& path, const std::string& text);
-// Reads the whole file into out; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
-
 // Identifiers made once per install (random, kept in "<data folder>/vendor-ids.json"):
 // the analytics instance ids, the messaging token, the attribution device id,
 // the Android secure id and the advertising id when the services file gives none.

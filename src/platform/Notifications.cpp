@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,7 +53,8 @@ void Save() {
                                   {"text", n.notification.Text},
                                   {"fireTime", ToSeconds(n.notification.FireTime)},
                                   {"fireTimeUtc", IsoTime(n.notification.FireTime)}});
-  WriteFileAtomically(g->path, j.dump(2));
+  std::string why;
+  if (!engine::WriteFileAtomic(g->path, j.dump(2), &why)) engine::Debug::LogError("Notifications: " + why);
 }
 
 Store& S() {
@@ -61,7 +63,7 @@ Store& S() {
   g = Store{};
   g->path = path;
   std::string text;
-  if (!ReadWholeFile(path, text)) return *g;
+  if (!engine::ReadFile(path, text)) return *g;
   try {
     auto j = nlohmann::json::parse(text);
     Store s;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "platform/EventLog.h"
@@ -23,7 +24,7 @@ std::string VendorSettings::DefaultPath() {
 VendorSettings VendorSettings::Load(const std::string& pathIn) {
   std::string path = pathIn.empty() ? DefaultPath() : pathIn;
   std::string text;
-  if (!ReadWholeFile(path, text)) {
+  if (!engine::ReadFile(path, text)) {
     engine::Debug::LogWarning("Vendor settings " + path + " not found: no keys or ad units");
     return {};
   }

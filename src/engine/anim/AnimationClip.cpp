@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipWrapModeNames.h"
+#include "engine/core/FileIO.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"

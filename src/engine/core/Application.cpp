@@ -55,6 +55,9 @@ void Application::SetPause(bool paused) {
   g_Paused = paused;
   if (auto* w = World::CurrentOrNull()) w->NotifyPause(paused);
   pauseChanged.Invoke(paused);
+  // A phone may end a backgrounded application without a word: what changed
+  // during the run is on disk before that.
+  if (paused) PlayerPrefs::Save();
 }
 
 void Application::Quit() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <variant>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -22,7 +24,12 @@ using Value = std::variant<int, float, std::string>;
 struct Store {
   std::recursive_mutex mutex;
   std::map<std::string, Value> values;
+  // Entries whose value this build cannot read: written back as they were,
+  // so a save never drops them.
+  std::map<std::string, nlohmann::json> unreadable;
   bool loaded = false;
+  // The file on disk could not be read nor set aside: it is never replaced.
+  bool keepFile = false;
   std::string loadedFrom;
   void (*hook)(size_t, size_t) = nullptr;
 };
@@ -31,12 +38,18 @@ Store& S() {
   return s;
 }
 
-void SetAside(const std::string& file, const std::string& why) {
-  std::string aside = file + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  Debug::LogError("PlayerPrefs: " + file + " is damaged (" + why + "); moved aside to " + aside +
-                  (ec ? " (move failed: " + ec.message() + ")" : "") + "; starting with an empty store");
+// Moves a file that cannot be used aside, so that saving starts a new one;
+// when it cannot be moved it stays, and saves are refused.
+void SetAside(Store& s, const std::string& file, const std::string& why) {
+  std::string error;
+  std::string aside = SetAsideFile(file, "damaged", &error);
+  if (aside.empty()) {
+    s.keepFile = true;
+    Debug::LogError("PlayerPrefs: " + file + " " + why + " and could not be moved aside (" + error +
+                    "); it is kept as it is and the store is not saved");
+    return;
+  }
+  Debug::LogError("PlayerPrefs: " + file + " " + why + "; moved aside to " + aside + "; starting with an empty store");
 }
 
 void EnsureLoaded() {
@@ -44,35 +57,42 @@ void EnsureLoaded() {
   std::string file = PlayerPrefs::FilePath();
   if (s.loaded && s.loadedFrom == file) return;
   s.values.clear();
+  s.unreadable.clear();
+  s.keepFile = false;
   s.loaded = true;
   s.loadedFrom = file;
   std::error_code ec;
-  if (!fs::exists(file, ec)) return;
-  std::string text;
-  if (!ReadFile(file, text)) {
-    Debug::LogError("PlayerPrefs: cannot read " + file);
+  if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return;
+  std::string text, why;
+  if (!ReadFile(file, text, &why)) {
+    SetAside(s, file, "cannot be read (" + why + ")");
     return;
   }
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    SetAside(file, e.what());
+  if (!ParseJsonText(text, file, j, why)) {
+    SetAside(s, file, "is damaged (" + why + ")");
     return;
   }
   if (!j.is_object()) {
-    SetAside(file, "not a JSON object");
+    SetAside(s, file, "is damaged (not a JSON object)");
     return;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& v = it.value();
     // Each value is {"i": n} | {"f": x} | {"s": "text"}.
     if (v.is_object() && v.size() == 1) {
-      if (v.contains("i") && v["i"].is_number_integer()) { s.values[it.key()] = v["i"].get<int>(); continue; }
+      if (v.contains("i") && v["i"].is_number_integer()) {
+        auto n = v["i"].get<long long>();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+          s.values[it.key()] = static_cast<int>(n);
+          continue;
+        }
+      }
       if (v.contains("f") && v["f"].is_number()) { s.values[it.key()] = v["f"].get<float>(); continue; }
       if (v.contains("s") && v["s"].is_string()) { s.values[it.key()] = v["s"].get<std::string>(); continue; }
     }
-    Debug::LogError("PlayerPrefs: " + file + ": key \"" + it.key() + "\" has an unreadable value; skipped");
+    s.unreadable[it.key()] = v;
+    Debug::LogError("PlayerPrefs: " + file + ": key \"" + it.key() + "\" has an unreadable value; it is kept as it is");
   }
 }
 }  // namespace
@@ -84,9 +104,13 @@ std::string PlayerPrefs::FilePath() { return (fs::path(Application::persistentDa
   std::lock_guard lock(s.mutex);      \
   EnsureLoaded()
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { PP_LOCK(); s.values[key] = value; }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { PP_LOCK(); s.values[key] = value; }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { PP_LOCK(); s.values[key] = value; }
+void PlayerPrefs::SetInt(const std::string& key, int value) { PP_LOCK(); s.unreadable.erase(key); s.values[key] = value; }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { PP_LOCK(); s.unreadable.erase(key); s.values[key] = value; }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  PP_LOCK();
+  s.unreadable.erase(key);
+  s.values[key] = value;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int d) {
   PP_LOCK();
@@ -110,8 +134,16 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& d)
   return d;
 }
 bool PlayerPrefs::HasKey(const std::string& key) { PP_LOCK(); return s.values.count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) { PP_LOCK(); s.values.erase(key); }
-void PlayerPrefs::DeleteAll() { PP_LOCK(); s.values.clear(); }
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  PP_LOCK();
+  s.values.erase(key);
+  s.unreadable.erase(key);
+}
+void PlayerPrefs::DeleteAll() {
+  PP_LOCK();
+  s.values.clear();
+  s.unreadable.clear();
+}
 
 std::vector<std::string> PlayerPrefs::Keys() {
   PP_LOCK();
@@ -122,35 +154,23 @@ std::vector<std::string> PlayerPrefs::Keys() {
 
 bool PlayerPrefs::Save() {
   PP_LOCK();
+  std::string file = FilePath();
+  if (s.keepFile) {
+    Debug::LogError("PlayerPrefs: " + file + " could not be read; it is kept and this save is refused");
+    return false;
+  }
   nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : s.unreadable) j[k] = v;
   for (auto& [k, v] : s.values) {
     if (auto* i = std::get_if<int>(&v)) j[k] = {{"i", *i}};
     else if (auto* f = std::get_if<float>(&v)) j[k] = {{"f", *f}};
     else j[k] = {{"s", std::get<std::string>(v)}};
   }
-  std::string text = j.dump(1);
-  std::string file = FilePath();
-  std::error_code ec;
-  fs::create_directories(fs::path(file).parent_path(), ec);
-  std::string tmp = file + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    Debug::LogError("PlayerPrefs: cannot write " + tmp);
-    return false;
-  }
-  bool ok = true;
-  // Written in two halves so a test can stop the process between them.
-  size_t half = text.size() / 2;
-  ok = std::fwrite(text.data(), 1, half, f) == half;
-  std::fflush(f);
-  if (s.hook) s.hook(half, text.size());
-  ok = ok && std::fwrite(text.data() + half, 1, text.size() - half, f) == text.size() - half;
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    Debug::LogError("PlayerPrefs: saving " + file + " failed; the previous file is kept");
+  std::string why;
+  WriteHook hook;
+  if (s.hook) hook = [h = s.hook](size_t written, size_t total) { h(written, total); };
+  if (!WriteFileAtomic(file, DumpJsonText(j, 1), &why, hook)) {
+    Debug::LogError("PlayerPrefs: saving failed (" + why + "); the previous file is kept");
     return false;
   }
   return true;

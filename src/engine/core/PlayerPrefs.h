@@ -1,8 +1,11 @@
 #pragma once
 // The persistent key-value store: ints, floats and strings by key, kept in
 // one file of the data folder ("playerprefs.json"), written atomically on
-// Save (and when the application quits). A damaged file is reported with its
-// path, moved aside, and the store starts empty.
+// Save, when the application goes to the background and when it quits. A
+// damaged or unreadable file is reported with its path, moved aside under a
+// name of its own, and the store starts empty; when it cannot be moved it is
+// kept and never overwritten. Entries with a value this build cannot read are
+// written back unchanged.
 #include <string>
 #include <vector>
 

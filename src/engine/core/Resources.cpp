@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -32,34 +33,6 @@ bool IsFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 }  // namespace
-
-bool ReadFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
-
-bool WriteFileAtomic(const std::string& file, const std::string& contents) {
-  fs::path target(file);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmp = file + ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
 
 void Resources::AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
   S().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};

@@ -72,10 +72,4 @@ class Resources {
   static void AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadFile(const std::string& file, std::string& out);
-// Writes a file atomically: a temporary file beside it, flushed, then
-// renamed over it. False (nothing changed) on failure.
-bool WriteFileAtomic(const std::string& file, const std::string& contents);
-
 }  // namespace engine

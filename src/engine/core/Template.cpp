@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"

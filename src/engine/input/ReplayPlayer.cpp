@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -33,8 +34,9 @@ bool ParseInt(const std::string& s, int& out) {
 
 bool ReplayPlayer::Load(const std::string& path) {
   std::string text;
-  if (!ReadFile(path, text)) {
-    Debug::LogError("Replay file '" + path + "': cannot be read");
+  std::string why;
+  if (!ReadFile(path, text, &why)) {
+    Debug::LogError("Replay file '" + path + "': cannot be read (" + why + ")");
     return false;
   }
   return Parse(text, path);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 

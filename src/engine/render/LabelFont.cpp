@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
 namespace engine {

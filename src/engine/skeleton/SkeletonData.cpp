@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
 namespace engine::spine {

@@ -126,6 +126,9 @@ void GameWindow::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocus(true);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocus(false);
+        // A minimised window is the desktop's "in the background".
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::SetPause(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::SetPause(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {

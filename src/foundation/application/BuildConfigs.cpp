@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "platform/VendorSettings.h"
 

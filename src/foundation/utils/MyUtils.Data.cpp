@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

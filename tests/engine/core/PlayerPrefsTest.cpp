@@ -88,4 +88,69 @@ TEST_F(PlayerPrefsTest, QuitSavesTheStore) {
   EXPECT_EQ(PlayerPrefs::GetInt("quit"), 5);
 }
 
+TEST_F(PlayerPrefsTest, AnUnreadableStoreIsSetAsideNotOverwritten) {
+  // A folder where the file should be: it cannot be read as a store.
+  std::filesystem::create_directories(PlayerPrefs::FilePath());
+  std::ofstream(PlayerPrefs::FilePath() + "/inside") << "kept";
+  PlayerPrefs::Reload();
+  EXPECT_EQ(log.Count(LogType::Error, "cannot be read"), 1);
+  PlayerPrefs::SetInt("fresh", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  std::string aside;
+  for (auto& e : std::filesystem::directory_iterator(dataDir))
+    if (e.path().filename().string().rfind("playerprefs.json.damaged-", 0) == 0) aside = e.path().string();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_TRUE(std::filesystem::exists(aside + "/inside")) << "what was there is kept";
+}
+
+TEST_F(PlayerPrefsTest, EveryDamagedFileKeepsACopyOfItsOwn) {
+  for (int i = 0; i < 2; ++i) {
+    std::ofstream(PlayerPrefs::FilePath()) << "{ damaged " << i;
+    PlayerPrefs::Reload();
+  }
+  int copies = 0;
+  for (auto& e : std::filesystem::directory_iterator(dataDir))
+    if (e.path().filename().string().rfind("playerprefs.json.damaged-", 0) == 0) ++copies;
+  EXPECT_EQ(copies, 2);
+}
+
+TEST_F(PlayerPrefsTest, InvalidUtf8NeverStopsSaving) {
+  PlayerPrefs::SetString("name", std::string("Jos\xe9"));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::SetInt("later", 7);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("later"), 7);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "Jos\xef\xbf\xbd");
+}
+
+TEST_F(PlayerPrefsTest, ValuesThisBuildCannotReadSurviveASave) {
+  {
+    std::ofstream(PlayerPrefs::FilePath())
+        << R"({"odd": {"d": [1, 2]}, "big": {"i": 99999999999}, "ok": {"i": 4}})";
+  }
+  PlayerPrefs::Reload();
+  EXPECT_EQ(log.Count(LogType::Error, "unreadable value"), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("odd"));
+  PlayerPrefs::SetInt("ok", 5);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  std::ifstream in(PlayerPrefs::FilePath());
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(text.find("\"odd\""), std::string::npos) << text;
+  EXPECT_NE(text.find("99999999999"), std::string::npos) << text;
+  PlayerPrefs::SetInt("odd", 1);
+  PlayerPrefs::DeleteKey("big");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("odd"), 1) << "a value set by the game replaces the unreadable one";
+  EXPECT_EQ(log.Count(LogType::Error, "unreadable value"), 2) << "nothing unreadable is left";
+}
+
+TEST_F(PlayerPrefsTest, GoingToTheBackgroundSavesTheStore) {
+  PlayerPrefs::SetInt("app_open", 3);
+  Application::SetPause(true);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("app_open"), 3) << "a run ended while in the background keeps its changes";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/Http.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "engine/core/FileIO.h"
 #include "engine/camera/Screen.h"
 #include "engine/render/ProceduralSprite.h"
 #include "engine/render/RenderSystem.h"

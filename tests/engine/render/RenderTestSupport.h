@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/FileIO.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

@@ -1,5 +1,6 @@
 // Whole screens built from templates, and bad assets in them.
 #include "UiFixture.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Selectable.h"

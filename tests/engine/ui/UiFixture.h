@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/FileIO.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
