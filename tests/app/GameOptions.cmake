@@ -22,6 +22,21 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "missing\\.txt")
   message(FATAL_ERROR "missing replay: exit code ${rc}, expected 2 naming the file\n${err}")
 endif()
 
+# A folder given as the replay file is refused and said to be one.
+file(MAKE_DIRECTORY "${WORK}/replays")
+execute_process(COMMAND "${GAME}" --headless --frames 5 --data "${WORK}" --replay "${WORK}/replays"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "replays'.*is a directory")
+  message(FATAL_ERROR "folder as replay: exit code ${rc}, expected 2 saying it is a directory\n${err}")
+endif()
+
+# SIGTERM ends the run in order: what changed is saved.
+execute_process(COMMAND timeout --preserve-status -s TERM 2 "${GAME}" --headless --seconds 100000 --data "${WORK}/term"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/term/playerprefs.json")
+  message(FATAL_ERROR "SIGTERM: exit code ${rc} or no store saved in the data folder\n${out}\n${err}")
+endif()
+
 execute_process(COMMAND "${GAME}" --headless --frames 12 --data "${WORK}" --replay "${WORK}/ok.txt"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "ran 12 frames")
