@@ -25,7 +25,7 @@ class Spinner : public Script {
   void Update() override { angle += m_Speed * Time::deltaTime; }
   static void Reflect(TypeBuilder<Spinner>& t) { t.Field("m_Speed", &Spinner::m_Speed); }
 };
-ENGINE_REGISTER(Spinner)
+ENGINE_REGISTER_IN_PROGRAM(Spinner)
 
 void BM_FrameWithUpdatingScripts(benchmark::State& state) {
   World world;

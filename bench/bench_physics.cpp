@@ -23,7 +23,7 @@ class CountTriggers : public engine::Script {
   void OnTriggerEnter2D(engine::Collider2D*) override { ++enters; }
   void OnTriggerExit2D(engine::Collider2D*) override { --enters; }
 };
-ENGINE_REGISTER(CountTriggers)
+ENGINE_REGISTER_IN_PROGRAM(CountTriggers)
 
 struct Scene {
   engine::World world;

@@ -1,23 +1,35 @@
-# game_layer(NAME DIR <folder> [DEPS libs...])
-# One static library per layer, built from every .cpp under the folder.
-# Layers register component types from static initialisers, so users link
-# them whole (see game_link_layers).
+# game_layer(NAME DIRS <folders...> REGISTER <function> [DEPS libs...])
+# One static library per layer, built from every .cpp under its folders.
+# REGISTER names the layer's type-registration function (declared in
+# "<first folder>/<Name>Types.h"), which programs linking the layer call.
 function(game_layer NAME)
-  cmake_parse_arguments(L "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${L_DIR}/*.cpp")
+  cmake_parse_arguments(L "" "REGISTER;HEADER" "DIRS;DEPS" ${ARGN})
+  set(_srcs)
+  foreach(_dir ${L_DIRS})
+    file(GLOB_RECURSE _dir_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp")
+    list(APPEND _srcs ${_dir_srcs})
+  endforeach()
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME} PUBLIC ${GAME_SOURCE_DIR}/src)
   target_link_libraries(${NAME} PUBLIC ${L_DEPS})
   target_compile_definitions(${NAME} PUBLIC GAME_ASSETS_DIR="${GAME_ASSETS_DIR}")
+  set_target_properties(${NAME} PROPERTIES GAME_REGISTER "${L_REGISTER}" GAME_REGISTER_HEADER "${L_HEADER}")
 endfunction()
 
-# Links layer libraries whole, so that their type registrations are kept.
+# game_link_layers(TARGET libs...): links the layers and adds a generated
+# RegisterLinkedLayers() that calls each one's type registration (tests and
+# benchmarks call it from their main).
 function(game_link_layers TARGET)
+  set(_includes "")
+  set(_calls "")
   foreach(_lib ${ARGN})
-    # One option string per layer: CMake would fold repeated identical flags.
-    target_link_options(${TARGET} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${_lib}> -Wl,--no-whole-archive")
     target_link_libraries(${TARGET} PRIVATE ${_lib})
+    string(APPEND _includes "#include \"$<TARGET_PROPERTY:${_lib},GAME_REGISTER_HEADER>\"\n")
+    string(APPEND _calls "  $<TARGET_PROPERTY:${_lib},GAME_REGISTER>();\n")
   endforeach()
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_layers.cpp")
+  file(GENERATE OUTPUT "${_file}" CONTENT "// Generated: the type registration of the layers ${TARGET} links.\n${_includes}\nvoid RegisterLinkedLayers() {\n${_calls}}\n")
+  target_sources(${TARGET} PRIVATE "${_file}")
 endfunction()
 
 # game_test(NAME DIR <folder under tests/> LAYERS libs... [LIBS extra...])

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "GameTypes.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   app.add_option("--services", servicesFile, "the services file (docs/services-file.md)");
   app.add_flag("--notifications", listNotifications, "print the scheduled notifications of the data folder and exit");
   CLI11_PARSE(app, argc, argv);
+
+  RegisterGameTypes();
 
   if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
   else engine::Application::SetPersistentDataPath(engine::Application::persistentDataPath());

@@ -34,7 +34,7 @@ class Listener : public engine::Script {
     t.Method("OnLocalizeChange", &Listener::OnLocalizeChange).Method("Boom", &Listener::Boom);
   }
 };
-ENGINE_REGISTER(Listener)
+ENGINE_REGISTER_IN_PROGRAM(Listener)
 }  // namespace bustest
 
 using bustest::Listener;
@@ -150,7 +150,7 @@ class TaskRunner : public engine::Script {
     resumed = true;
   }
 };
-ENGINE_REGISTER(TaskRunner)
+ENGINE_REGISTER_IN_PROGRAM(TaskRunner)
 }  // namespace
 
 TEST_F(FoundationTest, ThreadedTaskThatThrowsStillReleasesItsWaiter) {

@@ -26,7 +26,7 @@ class PressCounter : public Script {
   int downs = 0;
   void OnMouseDown() override { ++downs; }
 };
-ENGINE_REGISTER(PressCounter)
+ENGINE_REGISTER_IN_PROGRAM(PressCounter)
 
 class AdOverlayTest : public testsupport::WorldTest {
  protected:

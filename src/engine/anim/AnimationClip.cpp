@@ -159,7 +159,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, con
 }
 
 namespace {
-const bool g_Loader = [] {
+bool AddAnimationClipLoader() {
   Resources::RegisterLoader<AnimationClip>({".anim.json"}, [](const std::string& file, const std::string& path) {
     std::string text;
     if (!ReadFile(file, text)) {
@@ -171,7 +171,12 @@ const bool g_Loader = [] {
     return std::static_pointer_cast<Asset>(c);
   });
   return true;
-}();
+}
 }  // namespace
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterAnimationClipLoader() { AddAnimationClipLoader(); }
 }  // namespace engine

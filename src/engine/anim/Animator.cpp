@@ -91,7 +91,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 }
 
 namespace {
-const bool g_Loader = [] {
+bool AddAnimatorControllerLoader() {
   Resources::RegisterLoader<AnimatorController>({".controller.json"}, [](const std::string& file, const std::string&) {
     std::string text;
     if (!ReadFile(file, text)) {
@@ -101,7 +101,7 @@ const bool g_Loader = [] {
     return std::static_pointer_cast<Asset>(AnimatorController::Parse(text, file));
   });
   return true;
-}();
+}
 }  // namespace
 
 // --- Animator ---
@@ -362,4 +362,9 @@ void AnimatorSystem::Animate() {
                 m_Items.end());
 }
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterAnimatorControllerLoader() { AddAnimatorControllerLoader(); }
 }  // namespace engine

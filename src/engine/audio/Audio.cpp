@@ -90,7 +90,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& b, const std::s
 }
 
 namespace {
-const bool g_WavLoader = [] {
+bool AddAudioClipLoader() {
   Resources::RegisterLoader<AudioClip>({".wav"}, [](const std::string& file, const std::string& path) {
     std::string bytes;
     if (!ReadFile(file, bytes)) {
@@ -105,7 +105,7 @@ const bool g_WavLoader = [] {
     return std::static_pointer_cast<Asset>(c);
   });
   return true;
-}();
+}
 }  // namespace
 
 double AudioSettings::dspTime() { return Time::unscaledTime; }
@@ -360,4 +360,9 @@ int AudioOutput::QueuedFrames() {
   return g_Device ? static_cast<int>(SDL_GetQueuedAudioSize(g_Device) / (2 * sizeof(float))) : 0;
 }
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterAudioClipLoader() { AddAudioClipLoader(); }
 }  // namespace engine

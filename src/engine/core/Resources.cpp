@@ -137,7 +137,7 @@ void Resources::Put(std::type_index type, const std::string& path, std::shared_p
 
 namespace {
 // Text files load as TextAsset.
-const bool g_TextLoader = [] {
+bool AddTextAssetLoader() {
   Resources::RegisterLoader<TextAsset>({".txt", ".json", ".csv", ".bytes", ".xml"},
                                        [](const std::string& file, const std::string&) -> std::shared_ptr<Asset> {
                                          auto t = std::make_shared<TextAsset>();
@@ -148,7 +148,12 @@ const bool g_TextLoader = [] {
                                          return t;
                                        });
   return true;
-}();
+}
 }  // namespace
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterTextAssetLoader() { AddTextAssetLoader(); }
 }  // namespace engine

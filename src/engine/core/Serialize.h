@@ -474,6 +474,10 @@ const TypeInfo& RecordType() {
 
 }  // namespace engine
 
+// Defines T::StaticType(): the type's registry entry, built and added to the
+// registry on first use. Each layer's Register...Types() function calls
+// StaticType() of every type it holds, so programs know them without relying
+// on static initialisers surviving the link.
 #define ENGINE_REGISTER_AS(T, NAME)                                           \
   const ::engine::TypeInfo& T::StaticType() {                                 \
     static const ::engine::TypeInfo* info = [] {                              \
@@ -482,7 +486,12 @@ const TypeInfo& RecordType() {
       return i;                                                               \
     }();                                                                      \
     return *info;                                                             \
-  }                                                                           \
-  [[maybe_unused]] static const bool engine_registered_##T = (T::StaticType(), true);
+  }
 
 #define ENGINE_REGISTER(T) ENGINE_REGISTER_AS(T, #T)
+
+// For types defined in a program's own sources (tests, benchmarks), whose
+// object files are always linked: registered at start, without a layer.
+#define ENGINE_REGISTER_IN_PROGRAM(T) \
+  ENGINE_REGISTER_AS(T, #T)           \
+  [[maybe_unused]] static const bool engine_registered_##T = (T::StaticType(), true);

@@ -47,7 +47,7 @@ std::shared_ptr<Prefab> Prefab::FromJson(const std::string& text, const std::str
 }
 
 namespace {
-const bool g_PrefabLoader = [] {
+bool AddPrefabLoader() {
   Resources::RegisterLoader<Prefab>({".json"}, [](const std::string& file, const std::string&) -> std::shared_ptr<Asset> {
     std::string text;
     if (!ReadFile(file, text)) {
@@ -57,7 +57,7 @@ const bool g_PrefabLoader = [] {
     return Prefab::FromJson(text, file);
   });
   return true;
-}();
+}
 }  // namespace
 
 struct TemplateBuilder {
@@ -421,4 +421,9 @@ GameObject* CloneObject(const GameObject& original, Transform* parent, bool worl
   return root;
 }
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterPrefabLoader() { AddPrefabLoader(); }
 }  // namespace engine

@@ -332,7 +332,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 // PNG files and procedural declarations. A file that does not decode or
 // parse is reported with its name and loads as a placeholder.
-const bool g_SpriteLoader = [] {
+bool AddSpriteLoader() {
   Resources::RegisterLoader<Sprite>(
       {".png", ".sprite.json"}, [](const std::string& file, const std::string& path) -> std::shared_ptr<Asset> {
         std::string bytes;
@@ -361,7 +361,12 @@ const bool g_SpriteLoader = [] {
         return s;
       });
   return true;
-}();
+}
 }  // namespace
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterSpriteLoader() { AddSpriteLoader(); }
 }  // namespace engine

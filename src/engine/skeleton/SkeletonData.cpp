@@ -192,7 +192,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const
 }
 
 namespace {
-const bool g_Loader = [] {
+bool AddSkeletonDataLoader() {
   Resources::RegisterLoader<SkeletonData>({".skeleton.json"}, [](const std::string& file, const std::string&) {
     std::string text;
     if (!ReadFile(file, text)) {
@@ -202,7 +202,12 @@ const bool g_Loader = [] {
     return std::static_pointer_cast<Asset>(SkeletonData::Parse(text, file));
   });
   return true;
-}();
+}
 }  // namespace
 
 }  // namespace engine::spine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterSkeletonDataLoader() { spine::AddSkeletonDataLoader(); }
+}  // namespace engine

@@ -100,7 +100,7 @@ uint32_t DecodeUtf8(const std::string& s, size_t& i) {
 }
 
 namespace {
-const bool kFontLoader = [] {
+bool AddFontLoader() {
   Resources::RegisterLoader<Font>({".ttf", ".otf"}, [](const std::string& file, const std::string& path) {
     std::string bytes;
     if (!ReadFile(file, bytes)) {
@@ -110,7 +110,12 @@ const bool kFontLoader = [] {
     return std::static_pointer_cast<Asset>(Font::FromBytes(std::move(bytes), path));
   });
   return true;
-}();
+}
 }  // namespace
 
+}  // namespace engine
+
+namespace engine {
+// Called by the layer's type registration.
+void RegisterFontLoader() { AddFontLoader(); }
 }  // namespace engine

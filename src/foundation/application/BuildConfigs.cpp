@@ -23,7 +23,7 @@ void Get(const nlohmann::json& j, const char* key, T& out, const std::string& fi
   }
 }
 
-const bool g_Loader = [] {
+bool AddBuildConfigsLoader() {
   engine::Resources::RegisterLoader<BuildConfigs>(
       {".json"}, [](const std::string& file, const std::string&) -> std::shared_ptr<engine::Asset> {
         std::string text;
@@ -67,7 +67,7 @@ const bool g_Loader = [] {
         return c;
       });
   return true;
-}();
+}
 }  // namespace
 
 std::shared_ptr<BuildConfigs> BuildConfigs::NullableInstance() {
@@ -94,4 +94,9 @@ void BuildConfigs::ResetInstance() {
   g_Loaded = false;
 }
 
+}  // namespace game
+
+namespace game {
+// Called by the layer's type registration.
+void RegisterBuildConfigsLoader() { AddBuildConfigsLoader(); }
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "foundation/utils/SimpleLog.h"
 #include "sdk/core/RemoteConfigHelper.h"
 #include "tracking/KravelFirebase_RemoteConfig.h"
-#include "ui/common/PopupUpdateVersion.h"
 
 namespace game {
 
@@ -47,7 +46,7 @@ void GameConfigManager::OnDisable() {
 
 void GameConfigManager::OnFirebaseInitComplete() {
   LoadConfig();
-  PopupUpdateVersion::CheckShow(nullptr, nullptr);
+  if (afterRemoteConfigLoaded) afterRemoteConfigLoaded();
 }
 
 void GameConfigManager::SetDefaultConfig() {

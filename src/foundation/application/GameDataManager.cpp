@@ -28,7 +28,7 @@ std::string NameCodeOf(const engine::Prefab& p) {
   return "";
 }
 
-const bool g_PackLoader = [] {
+bool AddLevelsPackLoader() {
   engine::Resources::RegisterLoader<LevelsPack>(
       {".json"}, [](const std::string& file, const std::string&) -> std::shared_ptr<engine::Asset> {
         std::string text;
@@ -69,7 +69,7 @@ const bool g_PackLoader = [] {
         return pack;
       });
   return true;
-}();
+}
 }  // namespace
 
 GameDataManager* GameDataManager::getInstance() {
@@ -215,4 +215,9 @@ void GameDataManager::ResetStatics() {
 
 ENGINE_REGISTER(GameDataManager)
 
+}  // namespace game
+
+namespace game {
+// Called by the layer's type registration.
+void RegisterLevelsPackLoader() { AddLevelsPackLoader(); }
 }  // namespace game

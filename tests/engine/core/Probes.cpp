@@ -15,9 +15,9 @@ void Probe::Reflect(engine::TypeBuilder<Probe>& t) {
       .Method("Poke", &Probe::Poke)
       .Method("SetLabel", &Probe::SetLabel);
 }
-ENGINE_REGISTER(Probe)
+ENGINE_REGISTER_IN_PROGRAM(Probe)
 
 void EarlyProbe::Reflect(engine::TypeBuilder<EarlyProbe>& t) { t.ExecutionOrder(-100); }
-ENGINE_REGISTER(EarlyProbe)
+ENGINE_REGISTER_IN_PROGRAM(EarlyProbe)
 
 }  // namespace probes

@@ -35,7 +35,7 @@ class MouseLog : public Script {
   void OnMouseEnter() override { Note(GetName() + " enter"); }
   void OnMouseExit() override { Note(GetName() + " exit"); }
 };
-ENGINE_REGISTER(MouseLog)
+ENGINE_REGISTER_IN_PROGRAM(MouseLog)
 
 // A UI element with every handler.
 class UiLog : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
@@ -48,7 +48,7 @@ class UiLog : public Behaviour, public IPointerDownHandler, public IPointerUpHan
   void OnPointerEnter(PointerEventData&) override { Note(GetName() + " ui-enter"); }
   void OnPointerExit(PointerEventData&) override { Note(GetName() + " ui-exit"); }
 };
-ENGINE_REGISTER(UiLog)
+ENGINE_REGISTER_IN_PROGRAM(UiLog)
 
 class DragLog : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
   ENGINE_OBJECT(DragLog, Behaviour)
@@ -57,7 +57,7 @@ class DragLog : public Behaviour, public IBeginDragHandler, public IDragHandler,
   void OnDrag(PointerEventData& e) override { Note(GetName() + " drag " + std::to_string(int(e.delta.x))); }
   void OnEndDrag(PointerEventData&) override { Note(GetName() + " end-drag"); }
 };
-ENGINE_REGISTER(DragLog)
+ENGINE_REGISTER_IN_PROGRAM(DragLog)
 
 // Reports `target` for screen points inside `area`.
 class FakeRaycaster : public PointerRaycaster {

@@ -35,7 +35,7 @@ class ContactLog : public Script {
   void OnCollisionExit2D(const Collision2D& c) override { Add("unhit", c.collider); }
   Collision2D lastCollision;
 };
-ENGINE_REGISTER(ContactLog)
+ENGINE_REGISTER_IN_PROGRAM(ContactLog)
 
 enum class Body { None, Kinematic, Dynamic, Static };
 

@@ -21,7 +21,7 @@ class FrameHooks : public engine::Script {
     if (onLateUpdate) onLateUpdate();
   }
 };
-ENGINE_REGISTER(FrameHooks)
+ENGINE_REGISTER_IN_PROGRAM(FrameHooks)
 
 namespace {
 

@@ -14,7 +14,7 @@ class MouseCounter : public Script {
   int downs = 0;
   void OnMouseDown() override { ++downs; }
 };
-ENGINE_REGISTER(MouseCounter)
+ENGINE_REGISTER_IN_PROGRAM(MouseCounter)
 
 namespace {
 

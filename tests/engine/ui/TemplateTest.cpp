@@ -19,7 +19,7 @@ class ClickRecorder : public Script {
     t.Method("OnClickPlay", &ClickRecorder::OnClickPlay).Method("OnSound", &ClickRecorder::OnSound);
   }
 };
-ENGINE_REGISTER(ClickRecorder)
+ENGINE_REGISTER_IN_PROGRAM(ClickRecorder)
 
 namespace {
 

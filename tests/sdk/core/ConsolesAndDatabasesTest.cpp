@@ -208,11 +208,11 @@ class FakeOverride : public sdk::BaseRemoteDatabaseScript {
 class ShopOverride : public FakeOverride<ShopDb> {
   ENGINE_OBJECT(ShopOverride, sdk::BaseRemoteDatabaseScript)
 };
-ENGINE_REGISTER(ShopOverride)
+ENGINE_REGISTER_IN_PROGRAM(ShopOverride)
 class MissingOverride : public FakeOverride<MissingDb> {
   ENGINE_OBJECT(MissingOverride, sdk::BaseRemoteDatabaseScript)
 };
-ENGINE_REGISTER(MissingOverride)
+ENGINE_REGISTER_IN_PROGRAM(MissingOverride)
 
 class ProbeKernel : public sdk::Kernel {
   ENGINE_OBJECT(ProbeKernel, sdk::Kernel)
@@ -220,7 +220,7 @@ class ProbeKernel : public sdk::Kernel {
   void OnUpdateRemote(std::type_index t) override { updated.push_back(t); }
   std::vector<std::type_index> updated;
 };
-ENGINE_REGISTER(ProbeKernel)
+ENGINE_REGISTER_IN_PROGRAM(ProbeKernel)
 
 TEST_F(SdkTest, DatabasesRemoteOverridesAndAMissingEntry) {
   auto shop = std::make_shared<ShopDb>();

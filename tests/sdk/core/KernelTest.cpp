@@ -9,14 +9,14 @@ namespace {
 class SlowService : public sdk::BaseService {
   ENGINE_OBJECT(SlowService, sdk::BaseService)
 };
-ENGINE_REGISTER(SlowService)
+ENGINE_REGISTER_IN_PROGRAM(SlowService)
 
 class ThrowingService : public sdk::BaseService {
   ENGINE_OBJECT(ThrowingService, sdk::BaseService)
  public:
   void Register() override { throw std::runtime_error("boom"); }
 };
-ENGINE_REGISTER(ThrowingService)
+ENGINE_REGISTER_IN_PROGRAM(ThrowingService)
 
 struct ReadinessCase {
   const char* name;

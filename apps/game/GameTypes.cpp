@@ -1,0 +1,19 @@
+#include "GameTypes.h"
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/particles/ParticlesTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/window/WindowTypes.h"
+#include "platform_view/PlatformViewTypes.h"
+#include "ui/UiTypes.h"
+
+void RegisterGameTypes() {
+  game::RegisterUiTypes();
+  platform::RegisterPlatformViewTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterAudioTypes();
+  engine::RegisterAnimTypes();
+  engine::RegisterParticlesTypes();
+  engine::RegisterWindowTypes();
+}

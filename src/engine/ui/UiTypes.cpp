@@ -1,0 +1,59 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/camera/CameraTypes.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+void RegisterFontLoader();
+
+void RegisterUiTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterCoreTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterInputTypes();
+  engine::RegisterCameraTypes();
+  RegisterFontLoader();
+  UIBehaviour::StaticType();
+  Canvas::StaticType();
+  CanvasScaler::StaticType();
+  CanvasGroup::StaticType();
+  Graphic::StaticType();
+  Image::StaticType();
+  RawImage::StaticType();
+  Mask::StaticType();
+  RectMask2D::StaticType();
+  InputField::StaticType();
+  LayoutElement::StaticType();
+  LayoutGroup::StaticType();
+  HorizontalOrVerticalLayoutGroup::StaticType();
+  HorizontalLayoutGroup::StaticType();
+  VerticalLayoutGroup::StaticType();
+  GridLayoutGroup::StaticType();
+  ContentSizeFitter::StaticType();
+  AspectRatioFitter::StaticType();
+  SafeAreaFitter::StaticType();
+  GraphicRaycaster::StaticType();
+  ScrollRect::StaticType();
+  Selectable::StaticType();
+  Button::StaticType();
+  ToggleGroup::StaticType();
+  Toggle::StaticType();
+  Slider::StaticType();
+  Text::StaticType();
+  TMP_Text::StaticType();
+  TextMeshProUGUI::StaticType();
+}
+
+}  // namespace engine

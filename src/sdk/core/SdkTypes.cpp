@@ -1,0 +1,49 @@
+#include "sdk/core/SdkTypes.h"
+
+#include "engine/core/CoreTypes.h"
+#include "engine/imgui/ImguiTypes.h"
+#include "engine/net/NetTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "platform/PlatformTypes.h"
+#include "sdk/analytics/AppFlyerController.h"
+#include "sdk/analytics/FireBaseController.h"
+#include "sdk/analytics/PelvoMilestones.h"
+#include "sdk/core/BaseService.h"
+#include "sdk/core/Kernel.h"
+#include "sdk/core/OnScreenConsoles.h"
+#include "sdk/core/RemoteConfigController.h"
+#include "sdk/core/RemoteDatabaseScript.h"
+#include "sdk/core/TextRemoteConfig.h"
+#include "sdk/core/UIDebugLog.h"
+
+namespace sdk {
+void RegisterSdkTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterCoreTypes();
+  engine::RegisterNetTypes();
+  platform::RegisterPlatformTypes();
+  engine::RegisterImguiTypes();
+  engine::RegisterUiTypes();
+  BaseService::StaticType();
+  OnServiceLoadingScript::StaticType();
+  OnServiceLoadedScript::StaticType();
+  GDPRScript::StaticType();
+  AttributionService::StaticType();
+  Kernel::StaticType();
+  KernelLoadedView::StaticType();
+  ConsoleBase::StaticType();
+  OnScreenDebugLog::StaticType();
+  OnScreenDebugLogForUIDebugLog::StaticType();
+  SharedRemoteConfigController::StaticType();
+  RemoteConfigController::StaticType();
+  BaseRemoteDatabaseScript::StaticType();
+  TextRemoteConfig::StaticType();
+  UIDebugLog::StaticType();
+  AppFlyerController::StaticType();
+  FireBaseController::StaticType();
+  CustomGetTrackingScript::StaticType();
+}
+
+}  // namespace sdk
