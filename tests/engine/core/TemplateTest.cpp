@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "Probes.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
@@ -233,6 +236,41 @@ TEST_F(TemplateTest, ResourcesCacheAndUnloadWhatNothingHolds) {
   EXPECT_EQ(Resources::CachedCount(), 0u);
   EXPECT_FALSE(Resources::Load<TextAsset>("Data/Missing"));
   EXPECT_EQ(log.Count(LogType::Error, "Data/Missing"), 1);
+}
+
+// A resource path names a file under the assets folder: one with ".." or an
+// absolute one is refused with one error line naming it, whatever exists
+// where it points.
+TEST_F(TemplateTest, ResourcePathsLeavingTheAssetsFolderAreRefused) {
+  WriteAsset("Data/Info.txt", "inside");
+  { std::ofstream(dataDir / "outside.txt") << "outside"; }
+  std::string absolute = (dataDir / "outside").string();
+  struct Case {
+    const char* name;
+    std::string path;
+    std::function<bool(const std::string&)> finds;
+  };
+  auto load = [](const std::string& p) { return Resources::Load<TextAsset>(p) != nullptr; };
+  const Case cases[] = {
+      {"Load with ..", "../outside", load},
+      {"Load with .. after a folder", "Data/../../outside", load},
+      {"Load of an absolute path", absolute, load},
+      {"TryLoad with ..", "../outside", [](const std::string& p) { return Resources::TryLoad<TextAsset>(p) != nullptr; }},
+      {"Exists with ..", "../outside", [](const std::string& p) { return Resources::Exists(p); }},
+      {"FileFor of an absolute path", absolute,
+       [](const std::string& p) { return !Resources::FileFor(typeid(TextAsset), p).empty(); }},
+      {"LoadAll of ..", "..", [](const std::string& p) { return !Resources::LoadAll<TextAsset>(p).empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    EXPECT_FALSE(c.finds(c.path));
+    EXPECT_EQ(log.Count(LogType::Error, "\"" + c.path + "\""), 1);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+  }
+  log.Clear();
+  EXPECT_EQ(Resources::Load<TextAsset>("Data/Info")->text, "inside") << "paths inside still load";
+  EXPECT_EQ(log.Count(LogType::Error, ""), 0);
 }
 
 TEST_F(TemplateTest, AsyncSceneLoadReportsProgressAndActivation) {
