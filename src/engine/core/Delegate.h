@@ -1,8 +1,8 @@
 #pragma once
 // Multicast callback: handlers are added (Add returns a handle) and removed by
-// handle; Assign replaces every handler. Invoke runs the handlers present when
-// it began, skipping any removed meanwhile; handlers added during an Invoke
-// run from the next one.
+// handle; Assign replaces every handler. Invoke runs every handler present when
+// it began: an Add, Remove, Assign or Clear made meanwhile (or the delegate
+// destroyed) takes effect from the next Invoke on.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +24,7 @@ class Delegate {
 
   DelegateHandle Add(Fn fn) {
     if (!fn) return {};
-    auto e = std::make_shared<Entry>(Entry{++m_Next, std::move(fn), true});
+    auto e = std::make_shared<Entry>(Entry{++m_Next, std::move(fn)});
     m_Entries.push_back(e);
     return {e->id};
   }
@@ -32,7 +32,6 @@ class Delegate {
   bool Remove(DelegateHandle h) {
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
       if ((*it)->id == h.id) {
-        (*it)->live = false;
         m_Entries.erase(it);
         return true;
       }
@@ -46,16 +45,13 @@ class Delegate {
     return Add(std::move(fn));
   }
 
-  void Clear() {
-    for (auto& e : m_Entries) e->live = false;
-    m_Entries.clear();
-  }
+  void Clear() { m_Entries.clear(); }
 
   void Invoke(Args... args) const {
+    // The copy keeps the handlers alive and is all the loop touches: a
+    // handler may change or destroy this delegate.
     auto snapshot = m_Entries;
-    for (auto& e : snapshot) {
-      if (e->live) e->fn(args...);
-    }
+    for (auto& e : snapshot) e->fn(args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
 
@@ -67,7 +63,6 @@ class Delegate {
   struct Entry {
     uint64_t id;
     Fn fn;
-    bool live;
   };
   std::vector<std::shared_ptr<Entry>> m_Entries;
   uint64_t m_Next = 0;

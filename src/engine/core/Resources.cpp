@@ -32,15 +32,27 @@ bool IsFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
 }
-}  // namespace
 
-void Resources::AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-  S().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+// Where a resource path lies under the assets folder. A path that could
+// lead out of it (absolute, or with a ".." part) is refused with one error
+// line naming it.
+bool Locate(const char* caller, const std::string& path, fs::path& out) {
+  fs::path rel(path);
+  bool escapes = rel.has_root_name() || rel.has_root_directory();
+  for (const auto& part : rel) escapes = escapes || part == "..";
+  if (escapes) {
+    Debug::LogError(std::string(caller) + "(\"" + path +
+                    "\"): refused: a resource path stays inside the assets folder (no \"..\", not absolute)");
+    return false;
+  }
+  out = fs::path(Application::assetsPath()) / rel;
+  return true;
 }
 
-std::string Resources::FileFor(std::type_index type, const std::string& path) {
+// The file for a resource at `base` with one of the type's extensions, or
+// exactly `base` ("" when none).
+std::string FindFile(std::type_index type, const fs::path& base) {
   auto& s = S();
-  fs::path base = fs::path(Application::assetsPath()) / path;
   auto it = s.loaders.find(type);
   if (it != s.loaders.end()) {
     for (auto& ext : it->second.extensions) {
@@ -52,9 +64,21 @@ std::string Resources::FileFor(std::type_index type, const std::string& path) {
   if (IsFile(base)) return base.string();
   return {};
 }
+}  // namespace
+
+void Resources::AddLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+  S().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+}
+
+std::string Resources::FileFor(std::type_index type, const std::string& path) {
+  fs::path base;
+  if (!Locate("Resources.FileFor", path, base)) return {};
+  return FindFile(type, base);
+}
 
 bool Resources::Exists(const std::string& path) {
-  fs::path base = fs::path(Application::assetsPath()) / path;
+  fs::path base;
+  if (!Locate("Resources.Exists", path, base)) return false;
   if (IsFile(base)) return true;
   for (auto& [type, entry] : S().loaders)
     for (auto& ext : entry.extensions) {
@@ -74,7 +98,9 @@ std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, const std::string
     Debug::LogError("Resources.Load(\"" + path + "\"): no loader for this resource type");
     return nullptr;
   }
-  std::string file = FileFor(type, path);
+  fs::path base;
+  if (!Locate("Resources.Load", path, base)) return nullptr;
+  std::string file = FindFile(type, base);
   if (file.empty()) {
     if (reportMissing) Debug::LogError("Resources.Load(\"" + path + "\"): no such resource under " + Application::assetsPath());
     return nullptr;
@@ -97,7 +123,8 @@ std::vector<std::string> Resources::ListFolder(std::type_index type, const std::
   auto& s = S();
   auto lit = s.loaders.find(type);
   if (lit == s.loaders.end()) return out;
-  fs::path dir = fs::path(Application::assetsPath()) / folder;
+  fs::path dir;
+  if (!Locate("Resources.ListFolder", folder, dir)) return out;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return out;
   std::vector<std::string> names;

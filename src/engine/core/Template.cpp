@@ -22,6 +22,13 @@ bool KnownKey(const std::string& k) {
     if (k == n) return true;
   return false;
 }
+
+// The string at `key` of an object node, if it is one.
+const std::string* StringAt(const Json& node, const char* key) {
+  if (!node.is_object()) return nullptr;
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+}
 }  // namespace
 
 bool TemplateBuild::Active() { return g_Building > 0; }
@@ -64,6 +71,22 @@ struct TemplateBuilder {
   World& world;
   std::vector<std::function<void()>> deferred;
   int depth = 0;
+  // Every object made by this build, outermost first: a refused build
+  // destroys them all, whichever template (nested or not) failed.
+  std::vector<Ref<GameObject>> created = {};
+
+  void DestroyCreated() {
+    // Nothing in the tree has woken, so destroying it runs no hooks.
+    for (auto& go : created)
+      if (go) world.DestroyImmediate(go.get());
+    created.clear();
+  }
+
+  // The path of a node under `parent` (a template's root is "").
+  static std::string PathOf(const std::string& parent, const std::string& name, bool templateRoot) {
+    if (templateRoot) return {};
+    return parent.empty() ? name : parent + "/" + name;
+  }
 
   static void ReadTransform(Transform* t, const Json& j, LoadContext& ctx, bool rect) {
     if (!j.is_object()) ctx.Fail("expected an object");
@@ -178,20 +201,26 @@ struct TemplateBuilder {
   GameObject* Build(const Json& node, Transform* parent, LoadContext& ctx, bool templateRoot) {
     if (!node.is_object()) ctx.Fail("an object node is a JSON object");
     if (++depth > 64) ctx.Fail("templates nest more than 64 deep (a template includes itself?)");
+    std::string savedPath = ctx.objectPath;
     if (node.contains("template")) {
+      std::shared_ptr<Prefab> nested;
+      const std::string* path = StringAt(node, "template");
+      if (path) nested = Resources::Load<Prefab>(*path);
+      // The node is the nested root under the name it ends up with.
+      const std::string* name = node.contains("overrides") ? StringAt(node["overrides"], "name") : nullptr;
+      if (!name && nested) name = StringAt(nested->json(), "name");
+      ctx.objectPath = PathOf(savedPath, name ? *name : "GameObject", templateRoot);
       for (auto it = node.begin(); it != node.end(); ++it)
         if (it.key() != "template" && it.key() != "overrides") {
           ctx.field = it.key();
           ctx.Fail("a nested template node takes only \"template\" and \"overrides\"");
         }
-      if (!node["template"].is_string()) ctx.Fail("\"template\" must be a resource path");
-      std::string path = node["template"].get<std::string>();
-      auto nested = Resources::Load<Prefab>(path);
-      if (!nested) {
-        ctx.field = "template";
-        ctx.Fail("nested template \"" + path + "\" could not be loaded");
-      }
+      ctx.field = "template";
+      if (!path) ctx.Fail("\"template\" must be a resource path");
+      if (!nested) ctx.Fail("nested template \"" + *path + "\" could not be loaded");
+      ctx.field.clear();
       Json merged = node.contains("overrides") ? Merge(nested->json(), node["overrides"], ctx) : nested->json();
+      ctx.objectPath = savedPath;
       LoadContext inner;
       inner.file = nested->file;
       inner.deferred = &deferred;
@@ -199,28 +228,24 @@ struct TemplateBuilder {
       --depth;
       return go;
     }
+    // The node's own path first: every error below is about this node.
+    const std::string* givenName = StringAt(node, "name");
+    std::string name = givenName ? *givenName : node.contains("name") ? node["name"].dump() : "GameObject";
+    ctx.objectPath = PathOf(savedPath, name, templateRoot);
     for (auto it = node.begin(); it != node.end(); ++it)
       if (!KnownKey(it.key()) || it.key() == "overrides") {
         ctx.field = it.key();
         ctx.Fail("unknown key");
       }
-    std::string name = "GameObject";
-    if (node.contains("name")) {
-      if (!node["name"].is_string()) {
-        ctx.field = "name";
-        ctx.Fail("expected a string");
-      }
-      name = node["name"].get<std::string>();
+    if (node.contains("name") && !givenName) {
+      ctx.field = "name";
+      ctx.Fail("expected a string");
     }
-    std::string savedPath = ctx.objectPath;
-    if (!templateRoot) ctx.objectPath = savedPath.empty() ? name : savedPath + "/" + name;
     bool rect = node.contains("rect");
     if (rect && node.contains("transform")) ctx.Fail("an object has either \"transform\" or \"rect\"");
     GameObject* go = world.CreateGameObject(name, parent, rect);
-    if (templateRoot) {
-      ctx.root = go;
-      ctx.objectPath.clear();
-    }
+    created.emplace_back(go);
+    if (templateRoot) ctx.root = go;
     if (node.contains("active")) {
       ctx.field = "active";
       if (!node["active"].is_boolean()) ctx.Fail("expected true or false");
@@ -268,7 +293,6 @@ struct TemplateBuilder {
       for (auto& k : kids) Build(k, go->transform(), ctx, false);
     }
     ctx.objectPath = savedPath;
-    if (templateRoot) ctx.objectPath.clear();
     --depth;
     return go;
   }
@@ -297,12 +321,11 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
       b.Resolve();
     } catch (const TemplateError& e) {
       Debug::LogError(std::string("Template failed to load: ") + e.what());
-      // Nothing in the tree has woken, so destroying it runs no hooks.
-      if (ctx.root) w.DestroyImmediate(ctx.root.get());
+      b.DestroyCreated();
       return nullptr;
     } catch (const std::exception& e) {
       Debug::LogError("Template failed to load: " + file + ": " + e.what());
-      if (ctx.root) w.DestroyImmediate(ctx.root.get());
+      b.DestroyCreated();
       return nullptr;
     }
   }
@@ -332,7 +355,11 @@ bool Prefab::InstantiateScene(Scene& scene) const {
       b.Resolve();
     } catch (const TemplateError& e) {
       Debug::LogError(std::string("Scene failed to load: ") + e.what());
-      for (auto* r : roots) w.DestroyImmediate(r);
+      b.DestroyCreated();
+      return false;
+    } catch (const std::exception& e) {
+      Debug::LogError("Scene failed to load: " + file + ": " + e.what());
+      b.DestroyCreated();
       return false;
     }
   }

@@ -145,6 +145,15 @@ void Perform(HttpHandle::State& st) {
   curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  // Web URLs only, for the first request and every redirect: no local files
+  // or other schemes through a URL that came from outside.
+#if LIBCURL_VERSION_NUM >= 0x075500
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   if (req.timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000));
@@ -192,6 +201,9 @@ void Perform(HttpHandle::State& st) {
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     res.result = HttpResult::Timeout;
     res.error = curlText;
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    res.result = HttpResult::ConnectionError;
+    res.error = "refused: only http and https URLs are fetched (" + curlText + ")";
   } else if (code == CURLE_PARTIAL_FILE) {
     res.result = HttpResult::Truncated;
     res.error = curlText;

@@ -8,6 +8,8 @@
 // (as long as its Content-Length says) and within the size limit. Anything
 // else is an error result. A download to a file is written to a temporary
 // file in the target's folder and renamed over the target only on success.
+// Only http and https URLs are fetched, redirects included; any other scheme
+// is refused as a ConnectionError.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -444,7 +444,7 @@ void PhysicsSystem2D::FixedStep(float dt) {
   m_PendingEnters.clear();
   for (const Event& ev : events)
     if (ev.kind == Kind::TriggerEnter || ev.kind == Kind::CollisionEnter)
-      m_PendingEnters.insert(KeyOf(ev.pair.a.raw(), ev.pair.b.raw()));
+      m_PendingEnters.emplace(KeyOf(ev.pair.a.raw(), ev.pair.b.raw()), 0);
   Dispatch(events);
   m_PendingEnters.clear();
 }
@@ -546,11 +546,17 @@ void PhysicsSystem2D::SendExitsFor(Collider2D* c) {
     Kind kind = map == &m_TriggerPairs ? Kind::TriggerExit : Kind::CollisionExit;
     for (auto it = map->begin(); it != map->end();) {
       if (it->second.a.raw() == c || it->second.b.raw() == c) {
-        // A pair whose enter has not been reported yet ends unheard.
-        if (!m_PendingEnters.erase(it->first)) {
+        // A pair ends for the sides that heard its enter; one whose enter
+        // has not been reported yet ends unheard.
+        int sides = 2;
+        if (auto pending = m_PendingEnters.find(it->first); pending != m_PendingEnters.end()) {
+          sides = pending->second;
+          m_PendingEnters.erase(pending);
+        }
+        if (sides > 0) {
           Pair e = it->second;
           e.contacts.clear();
-          events.push_back({kind, std::move(e)});
+          events.push_back({kind, std::move(e), sides});
         }
         it = map->erase(it);
       } else {
@@ -566,21 +572,24 @@ void PhysicsSystem2D::Dispatch(const std::vector<Event>& events) {
     Collider2D* a = ev.pair.a.get();
     Collider2D* b = ev.pair.b.get();
     if (!a || !b) continue;
-    // An earlier callback of this step may have ended the pair (a collider
-    // disabled or destroyed): its enter and stay are no longer news.
-    if (ev.kind != Kind::TriggerExit && ev.kind != Kind::CollisionExit) {
-      PairKey key = KeyOf(a, b);
-      const PairMap& live = ev.kind == Kind::TriggerEnter || ev.kind == Kind::TriggerStay ? m_TriggerPairs
-                                                                                          : m_CollisionPairs;
-      if (ev.kind == Kind::TriggerEnter || ev.kind == Kind::CollisionEnter) m_PendingEnters.erase(key);
-      if (!live.count(key)) continue;
-    }
+    bool exit = ev.kind == Kind::TriggerExit || ev.kind == Kind::CollisionExit;
+    bool enter = ev.kind == Kind::TriggerEnter || ev.kind == Kind::CollisionEnter;
+    PairKey key = KeyOf(a, b);
+    const PairMap& live = ev.kind == Kind::TriggerEnter || ev.kind == Kind::TriggerStay ? m_TriggerPairs
+                                                                                        : m_CollisionPairs;
     Rigidbody2D* rbA = a->m_Rigidbody;
     Rigidbody2D* rbB = b->m_Rigidbody;
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < (exit ? ev.sides : 2); ++side) {
       Collider2D* self = side == 0 ? a : b;
       Collider2D* other = side == 0 ? b : a;
       if (!IsAlive(self) || !IsAlive(other)) break;
+      // A callback of this step, the other side's hook of this very event
+      // included, may have ended the pair (a collider disabled or
+      // destroyed): its enter and stay are no longer news.
+      if (!exit) {
+        if (!live.count(key)) break;
+        if (enter) m_PendingEnters[key] = side + 1;
+      }
       Rigidbody2D* selfBody = side == 0 ? rbA : rbB;
       switch (ev.kind) {
         case Kind::TriggerEnter:
@@ -613,6 +622,8 @@ void PhysicsSystem2D::Dispatch(const std::vector<Event>& events) {
         }
       }
     }
+    // Both sides heard it: from here on the pair ends for both.
+    if (enter) m_PendingEnters.erase(key);
   }
 }
 

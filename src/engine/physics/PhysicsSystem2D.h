@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -80,6 +79,7 @@ class PhysicsSystem2D : public WorldSystem {
   struct Event {
     Kind kind;
     Pair pair;
+    int sides = 2;  // an exit goes to the first `sides` of a, b: those that heard the enter
   };
 
   void SyncCollider(Collider2D* c);
@@ -106,8 +106,9 @@ class PhysicsSystem2D : public WorldSystem {
   std::vector<Rigidbody2D*> m_Bodies;
   uint64_t m_RigidbodyEpoch = 1;
   PairMap m_TriggerPairs, m_CollisionPairs;
-  // Pairs of the step being reported whose enter has not been sent yet.
-  std::unordered_set<PairKey, PairHash> m_PendingEnters;
+  // Pairs of the step being reported whose enter has not reached both sides
+  // yet, with the number of sides (a first, then b) it has reached.
+  std::unordered_map<PairKey, int, PairHash> m_PendingEnters;
   std::unordered_map<b2Body*, Vector2> m_PreStepVelocity;
   std::vector<float> m_Scratch;
   bool m_Stepping = false;

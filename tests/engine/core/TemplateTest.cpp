@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "Probes.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
@@ -66,6 +69,7 @@ struct BadTemplate {
   const char* name;
   const char* json;
   std::vector<std::string> mustMention;  // in the one error line
+  const char* inner = nullptr;           // Prefabs/Inner, for nodes that nest it
 };
 
 TEST_F(TemplateTest, BadTemplatesAreRefusedWithOneErrorNamingFileObjectAndField) {
@@ -90,14 +94,35 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWithOneErrorNamingFileObjectAndField)
       {"event call with the wrong argument",
        R"({"name": "X", "components": [{"type": "Probe", "m_OnDone": [{"target": "", "type": "Probe", "method": "Bump", "arg": "x"}]}]})",
        {"m_OnDone[0]", "integer"}},
+      {"unknown key on a nested object",
+       R"({"name": "X", "children": [{"name": "Stage", "children": [{"name": "Bowl", "colour": "red"}]}]})",
+       {"object 'Stage/Bowl'", "field 'colour'", "unknown key"}},
+      {"name that is not a string on a nested object",
+       R"({"name": "X", "children": [{"name": "Stage", "children": [{"name": 7}]}]})",
+       {"object 'Stage/7'", "field 'name'", "expected a string"}},
+      {"unknown key on a nested template node",
+       R"({"name": "X", "children": [{"name": "Stage", "children": [
+           {"template": "Prefabs/Inner", "overrides": {"name": "Hand"}, "colour": 1}]}]})",
+       {"Bad.json", "object 'Stage/Hand'", "field 'colour'"}, R"({"name": "In"})"},
+      {"unknown override on a nested template node named by the template",
+       R"({"name": "X", "children": [{"template": "Prefabs/Inner", "overrides": {"colour": 1}}]})",
+       {"Bad.json", "object 'In'", "overrides.colour"}, R"({"name": "In"})"},
+      {"a root that is a nested template failing inside",
+       R"({"template": "Prefabs/Inner", "overrides": {"name": "Outer"}})",
+       {"Inner.json", "object 'K'", "Nope"},
+       R"({"name": "In", "components": [{"type": "Probe"}],
+           "children": [{"name": "K", "components": [{"type": "Probe"}, {"type": "Nope"}]}]})"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.inner) WriteAsset("Prefabs/Inner.json", c.inner);
     log.Clear();
     size_t before = world->ObjectCount();
+    size_t scriptsBefore = world->ScriptCount();
     GameObject* go = Load("Prefabs/Bad", c.json);
     EXPECT_FALSE(go);
     EXPECT_EQ(world->ObjectCount(), before) << "a refused template leaves nothing behind";
+    EXPECT_EQ(world->ScriptCount(), scriptsBefore) << "nor any of its scripts";
     auto lines = log.Lines();
     int errors = 0;
     std::string line;
@@ -109,6 +134,18 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWithOneErrorNamingFileObjectAndField)
     EXPECT_EQ(errors, 1);
     for (auto& m : c.mustMention) EXPECT_NE(line.find(m), std::string::npos) << line << " lacks " << m;
   }
+}
+
+TEST_F(TemplateTest, ASceneRefusedInItsSecondRootLeavesNeitherRoot) {
+  WriteAsset("Scenes/Broken.json", R"({"objects": [{"name": "First", "components": [{"type": "Probe"}]},
+     {"name": "Second", "components": [{"type": "Probe"}], "children": [{"name": "Kid", "colour": 1}]}]})");
+  size_t before = world->ObjectCount();
+  size_t scriptsBefore = world->ScriptCount();
+  world->LoadScene("Broken");
+  world->Step();
+  EXPECT_EQ(log.Count(LogType::Error, "Broken.json: object 'Kid', field 'colour'"), 1);
+  EXPECT_EQ(world->ObjectCount(), before);
+  EXPECT_EQ(world->ScriptCount(), scriptsBefore);
 }
 
 TEST_F(TemplateTest, EventListCallsBoundMethodsByName) {
@@ -199,6 +236,41 @@ TEST_F(TemplateTest, ResourcesCacheAndUnloadWhatNothingHolds) {
   EXPECT_EQ(Resources::CachedCount(), 0u);
   EXPECT_FALSE(Resources::Load<TextAsset>("Data/Missing"));
   EXPECT_EQ(log.Count(LogType::Error, "Data/Missing"), 1);
+}
+
+// A resource path names a file under the assets folder: one with ".." or an
+// absolute one is refused with one error line naming it, whatever exists
+// where it points.
+TEST_F(TemplateTest, ResourcePathsLeavingTheAssetsFolderAreRefused) {
+  WriteAsset("Data/Info.txt", "inside");
+  { std::ofstream(dataDir / "outside.txt") << "outside"; }
+  std::string absolute = (dataDir / "outside").string();
+  struct Case {
+    const char* name;
+    std::string path;
+    std::function<bool(const std::string&)> finds;
+  };
+  auto load = [](const std::string& p) { return Resources::Load<TextAsset>(p) != nullptr; };
+  const Case cases[] = {
+      {"Load with ..", "../outside", load},
+      {"Load with .. after a folder", "Data/../../outside", load},
+      {"Load of an absolute path", absolute, load},
+      {"TryLoad with ..", "../outside", [](const std::string& p) { return Resources::TryLoad<TextAsset>(p) != nullptr; }},
+      {"Exists with ..", "../outside", [](const std::string& p) { return Resources::Exists(p); }},
+      {"FileFor of an absolute path", absolute,
+       [](const std::string& p) { return !Resources::FileFor(typeid(TextAsset), p).empty(); }},
+      {"LoadAll of ..", "..", [](const std::string& p) { return !Resources::LoadAll<TextAsset>(p).empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    EXPECT_FALSE(c.finds(c.path));
+    EXPECT_EQ(log.Count(LogType::Error, "\"" + c.path + "\""), 1);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+  }
+  log.Clear();
+  EXPECT_EQ(Resources::Load<TextAsset>("Data/Info")->text, "inside") << "paths inside still load";
+  EXPECT_EQ(log.Count(LogType::Error, ""), 0);
 }
 
 TEST_F(TemplateTest, AsyncSceneLoadReportsProgressAndActivation) {

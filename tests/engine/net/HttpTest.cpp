@@ -64,6 +64,9 @@ class LoopbackServer {
                                  return sink.write(piece.data(), piece.size());
                                });
     });
+    m_Server.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to"));
+    });
     m_Server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_header("X-Echo-Type", req.get_header_value("Content-Type"));
       res.set_header("X-Echo-Custom", req.get_header_value("X-Custom"));
@@ -306,6 +309,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, HttpFailedDownloadTest,
                                            FailedDownloadCase{"notFound", "/status/404", false,
                                                               HttpResult::HttpError}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only http and https are fetched: a local file is not read, directly or
+// through a redirect, and the refusal is an error result.
+TEST_F(HttpTest, OtherProtocolsAreRefused) {
+  auto secret = m_Dir / "secret.txt";
+  { std::ofstream(secret) << "local secret"; }
+  std::string fileUrl = "file://" + secret.string();
+  struct Case {
+    const char* name;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"a file URL", fileUrl},
+      {"a redirect to a file URL", s_Server->Url("/redirect?to=" + httplib::detail::encode_query_param(fileUrl))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::HttpResponse seen;
+    auto h = Http::Get(c.url, [&](const engine::HttpResponse& res) { seen = res; });
+    ASSERT_TRUE(Pump(h));
+    EXPECT_EQ(seen.result, HttpResult::ConnectionError) << engine::ToString(seen.result);
+    EXPECT_FALSE(seen.ok());
+    EXPECT_NE(seen.error.find("http"), std::string::npos) << seen.error;
+    EXPECT_EQ(seen.body.find("local secret"), std::string::npos);
+    EXPECT_EQ(seen.bytes, 0u);
+  }
+  // The redirect route itself works for an allowed target.
+  auto h = Http::Get(s_Server->Url("/redirect?to=" + httplib::detail::encode_query_param(s_Server->Url("/hello"))));
+  ASSERT_TRUE(Pump(h));
+  EXPECT_EQ(h.response().body, "hello world") << h.response().error;
+}
 
 TEST_F(HttpTest, DownloadIntoMissingFolderIsAFileError) {
   auto h = Http::Download(s_Server->Url("/hello"), (m_Dir / "no" / "such" / "f.txt").string());

@@ -17,13 +17,17 @@ using namespace engine;
 namespace physics_test {
 
 std::vector<std::string>* g_Log = nullptr;
+// Runs after each logged line, with that line.
+std::function<void(const std::string&)> g_React;
 
 // Logs "<object> <event> <other object>".
 class ContactLog : public Script {
   ENGINE_OBJECT(ContactLog, Script)
  public:
   void Add(const char* what, Collider2D* other) {
-    if (g_Log) g_Log->push_back(GetName() + " " + what + " " + other->GetName());
+    std::string line = GetName() + " " + what + " " + other->GetName();
+    if (g_Log) g_Log->push_back(line);
+    if (g_React) g_React(line);
   }
   void OnTriggerEnter2D(Collider2D* o) override { Add("enter", o); }
   void OnTriggerStay2D(Collider2D* o) override { Add("stay", o); }
@@ -49,6 +53,7 @@ class PhysicsTest : public testsupport::WorldTest {
   }
   void TearDown() override {
     g_Log = nullptr;
+    g_React = nullptr;
     WorldTest::TearDown();
     Physics2D::ResetSettings();
   }
@@ -157,6 +162,54 @@ TEST_F(PhysicsTest, EnterStayExitAndTheBodyRule) {
     for (GameObject* g : objs) Object::DestroyImmediate(g);
     Physics2D::ResetSettings();
     Physics2D::gravity = {0, 0};
+    events.clear();
+  }
+}
+
+// A callback that ends the pair it is hearing about: each side hears the
+// pair's events in order (enter before exit, nothing after its exit), and a
+// side that never heard the enter hears nothing of the pair.
+struct EndedInCallbackCase {
+  const char* name;
+  bool solid;               // A is a dynamic solid instead of a kinematic trigger
+  bool startTouching;       // the pair entered in the setup step: the next step reports stay
+  const char* on;           // the logged line that triggers the action
+  std::function<void(GameObject* a, GameObject* b)> act;
+  std::vector<std::string> expected;  // every event of the next four steps
+};
+
+TEST_F(PhysicsTest, ACallbackEndingItsOwnPairLeavesNoSideInsideIt) {
+  const EndedInCallbackCase cases[] = {
+      {"the older side deactivates its own object on enter", false, false, "A enter B",
+       [](GameObject* a, GameObject*) { a->SetActive(false); }, {"A enter B"}},
+      {"the older side disables its own collider on enter", false, false, "A enter B",
+       [](GameObject* a, GameObject*) { a->GetComponent<Collider2D>()->SetEnabled(false); },
+       {"A enter B", "A exit B"}},
+      {"the older side deactivates the other on enter", false, false, "A enter B",
+       [](GameObject*, GameObject* b) { b->SetActive(false); }, {"A enter B", "A exit B"}},
+      {"the newer side deactivates its own object on enter", false, false, "B enter A",
+       [](GameObject*, GameObject* b) { b->SetActive(false); }, {"A enter B", "B enter A", "A exit B"}},
+      {"the older side disables its own collider on stay", false, true, "A stay B",
+       [](GameObject* a, GameObject*) { a->GetComponent<Collider2D>()->SetEnabled(false); },
+       {"A stay B", "A exit B", "B exit A"}},
+      {"the older solid deactivates its own object on a hit", true, false, "A hit B",
+       [](GameObject* a, GameObject*) { a->SetActive(false); }, {"A hit B"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* a = Box("A", {c.startTouching ? 0.f : 5.f, 0, 0}, !c.solid, c.solid ? Body::Dynamic : Body::Kinematic);
+    GameObject* b = Box("B", {0.5f, 0, 0}, false, Body::None);
+    FixedFrame();
+    events.clear();
+    g_React = [&](const std::string& line) {
+      if (line == c.on) c.act(a, b);
+    };
+    a->transform()->SetPosition({0, 0, 0});
+    FixedFrame(4);
+    EXPECT_EQ(events, c.expected);
+    g_React = nullptr;
+    Object::DestroyImmediate(a);
+    Object::DestroyImmediate(b);
     events.clear();
   }
 }

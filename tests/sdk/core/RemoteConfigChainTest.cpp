@@ -200,6 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
                     2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The analytics service's own Ready handler destroys the event when it runs;
+// a handler added after it, while the first fetch is in flight, still hears
+// that first Ready.
+TEST_F(RemoteConfigFetched, AHandlerAddedWhileTheFirstFetchIsInFlightHearsReady) {
+  for (int i = 0; i < 100 && !fb->IsRegistered(); ++i) world->Step(0.05f);
+  ASSERT_TRUE(fb->IsRegistered());
+  ASSERT_NE(sdk::SharedRemoteConfigController::FetchStatus, ConfigFetchStatus::Fetched);
+  sdk::BooleanAction* ready = fb->RemoteConfigReady();
+  ASSERT_TRUE(ready && ready->HasHandlers()) << "the service listens from its registration on";
+  std::vector<bool> heard;
+  ready->Action.Add([&](bool v) { heard.push_back(v); });
+  Fetch();
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  EXPECT_TRUE(ready->IsDestroyed());
+  rc->FetchDataAsync(false);
+  world->StepSeconds(1, 0.05f);
+  EXPECT_EQ(heard.size(), 1u) << "a destroyed event notifies nobody";
+}
+
 TEST_F(RemoteConfigFetched, DuplicateDefaultKeyIsLoggedAndTheFirstFetchStillRuns) {
   rc->defaultConfigs2.push_back({"t_entry", 99});
   Fetch();
