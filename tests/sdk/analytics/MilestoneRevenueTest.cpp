@@ -98,7 +98,7 @@ TEST_F(AnalyticsTest, RevenueGoesToAnalyticsTwiceAndToAttributionOnce) {
   EXPECT_EQ(af[0]["monetizationNetwork"], "applovinmax");
   EXPECT_EQ(af[0]["mediationNetwork"], "ApplovinMax");
   EXPECT_EQ(af[0]["additionalParameters"].dump(),
-            R"({"ad_type":"interstitial","ad_unit":"interstitial","af_quantity":"1","placement":"EndLevel","segment":"EndLevel"})");
+            R"({"af_quantity":"1","ad_type":"interstitial","ad_unit":"interstitial","placement":"EndLevel","segment":"EndLevel"})");
   EXPECT_EQ(af[1]["mediationNetwork"], "GoogleAdMob");
 }
 
