@@ -38,7 +38,7 @@ bool Running(const std::string& what) {
   return false;
 }
 
-nlohmann::ordered_json Values(const std::map<std::string, std::string>& m) {
+nlohmann::ordered_json Values(const AppsFlyerValues& m) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (auto& [k, v] : m) j[k] = v;
   return j;
@@ -102,7 +102,7 @@ void AppsFlyer::stopSDK(bool isStopped) {
 
 bool AppsFlyer::isSDKStopped() { return g.stopped; }
 
-void AppsFlyer::sendEvent(const std::string& eventName, const std::map<std::string, std::string>& eventValues) {
+void AppsFlyer::sendEvent(const std::string& eventName, const AppsFlyerValues& eventValues) {
   if (!Running("event " + eventName)) return;
   nlohmann::ordered_json fields;
   fields["name"] = eventName;
@@ -110,7 +110,7 @@ void AppsFlyer::sendEvent(const std::string& eventName, const std::map<std::stri
   EventLog::Append("attribution", "event", fields);
 }
 
-void AppsFlyer::logAdRevenue(const AFAdRevenueData& data, const std::map<std::string, std::string>& additional) {
+void AppsFlyer::logAdRevenue(const AFAdRevenueData& data, const AppsFlyerValues& additional) {
   if (!Running("ad revenue")) return;
   nlohmann::ordered_json fields;
   fields["monetizationNetwork"] = data.monetizationNetwork;

@@ -4,10 +4,14 @@
 // its failure), then the app-open attribution (or its failure), on the main
 // thread after the latency. In-app events and ad revenue sent while the SDK
 // runs are appended to the vendor-event log. Main thread only.
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
+
+// Event values and additional revenue values: text pairs, sent in the order given.
+using AppsFlyerValues = std::vector<std::pair<std::string, std::string>>;
 
 class IAppsFlyerConversionData {
  public:
@@ -46,8 +50,8 @@ class AppsFlyer {
   static void startSDK();
   static void stopSDK(bool isStopped);
   static bool isSDKStopped();
-  static void sendEvent(const std::string& eventName, const std::map<std::string, std::string>& eventValues);
-  static void logAdRevenue(const AFAdRevenueData& data, const std::map<std::string, std::string>& additionalParameters);
+  static void sendEvent(const std::string& eventName, const AppsFlyerValues& eventValues);
+  static void logAdRevenue(const AFAdRevenueData& data, const AppsFlyerValues& additionalParameters);
   static std::string getAppsFlyerId();
   static void AFLog(const std::string& methodName, const std::string& message);
 

@@ -27,6 +27,9 @@ const char* ToString(GameTracking_Plumara_Event e) {
   return "";
 }
 
+// Listed in enableAdjustEvent or not, no token is configured for the name.
+std::string KravelTrackingCode::GetAdjustToken(const std::string&) { return {}; }
+
 namespace {
 void Send(GameTracking_Plumara_Event e, const Text& p) { KravelTracking::LogEvent(ToString(e), &p); }
 std::string D(int v) { return std::to_string(v); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 class DBGameData;
@@ -43,6 +44,14 @@ struct KravelTrackingCode {
   static constexpr const char* retry_ad = "Rd";
   static constexpr const char* conversion_data = "conversion_data";
   static constexpr const char* app_open_attribution = "app_open_attribution";
+
+  // The codes that may carry an event token of the studio's second
+  // attribution partner: the ten this game carries.
+  static inline const std::vector<std::string> enableAdjustEvent{
+      log_time, show_ad_network, asset_change, watch_ad_reward, ask_watch_reward,
+      ask_watch_reward_ok, ask_watch_reward_cancel, retry_ad, conversion_data, app_open_attribution};
+  // This game holds no such tokens: the empty text for every name.
+  static std::string GetAdjustToken(const std::string& eventName);
 };
 
 // Match-event names (not sent by this game).

@@ -1,6 +1,7 @@
 // The studio sender and the game's tracking events as the analytics
 // stand-in receives them from the worker threads.
 #include <functional>
+#include <set>
 
 #include "foundation/data/Records.h"
 #include "tracking/GameTracking.h"
@@ -133,4 +134,13 @@ TEST_F(StudioTrackingTest, SessionCounterRisesAndIsSetAsAUserProperty) {
   auto props = Lines("user_property");
   ASSERT_EQ(props.size(), 2u);
   EXPECT_EQ(props[1]["value"], "5");
+}
+
+TEST(StudioEventCodes, SecondPartnerTokensAreAbsentForEveryCode) {
+  using tracking::KravelTrackingCode;
+  const auto& codes = KravelTrackingCode::enableAdjustEvent;
+  ASSERT_EQ(codes.size(), 10u);
+  EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), 10u);  // ten distinct codes
+  for (const std::string& name : {std::string(KravelTrackingCode::retry_ad), std::string("not_a_code")})
+    EXPECT_EQ(KravelTrackingCode::GetAdjustToken(name), "") << name;
 }

@@ -216,7 +216,7 @@ void AppFlyerController::ReloadGdprConsent() {
   platform::AppsFlyer::startSDK();
 }
 
-void AppFlyerController::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& eventValues) {
+void AppFlyerController::SendEvent(const std::string& eventName, const AttributionValues& eventValues) {
   platform::AppsFlyer::sendEvent(eventName, eventValues);
 }
 

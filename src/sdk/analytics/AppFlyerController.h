@@ -72,7 +72,7 @@ class AppFlyerController : public AttributionService, public platform::IAppsFlye
   bool getConversionData() const { return true; }
 
   void Register() override;
-  void SendEvent(const std::string& eventName, const std::map<std::string, std::string>& eventValues) override;
+  void SendEvent(const std::string& eventName, const AttributionValues& eventValues) override;
   void SendEvent(const std::string& eventName) { SendEvent(eventName, {}); }
   void ReloadGdprConsent();
   void Test1() { onConversionDataSuccess(str1); }

@@ -7,6 +7,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
 #include "sdk/analytics/PelvoAnalyticLog.h"
+#include "sdk/analytics/PelvoMilestones.h"
 #include "sdk/core/Kernel.h"
 #include "sdk/core/UIDebugLog.h"
 
@@ -214,6 +215,45 @@ void FireBaseController::EventLevelUp(const std::string& character, int level) {
 void FireBaseController::LogCrash(const std::string& message) { platform::Crashlytics::Log(message); }
 void FireBaseController::LogCrashException(const std::exception& e) { platform::Crashlytics::LogException(e); }
 
+void FireBaseController::LogFirebaseRevenue(AdsPlatform platform, const std::string& adNetwork, double revenue,
+                                            const std::string&, const std::string& adType, const std::string&) {
+  UIDebugLog::Log(fmt::format("FireBaseController.LogFirebaseRevenue sends nothing ({} {} {} {}); ad revenue is "
+                              "reported by PelvoAnalyticTracker.LogRevenue",
+                              ToString(platform), adNetwork, adType, revenue));
+}
+
+std::vector<LogParameter> FireBaseController::GetAdmobParameter(int step, std::vector<LogParameter> input,
+                                                                AdTypeLog adType) {
+  if (!customTrackingScript) return input;
+  return customTrackingScript->GetAdmobLog(step, std::move(input), adType);
+}
+
+bool FireBaseController::LogTaskCompletion(const FirebaseTaskResult& task, const std::string& operation) {
+  switch (task.status) {
+    case platform::TaskStatus::Canceled:
+      engine::Debug::Log(operation + " canceled.");
+      return false;
+    case platform::TaskStatus::Faulted:
+      engine::Debug::Log(operation + " encounted an error.");
+      for (const auto& error : task.errors) {
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const FirebaseException& e) {
+          engine::Debug::Log(fmt::format("Error code={}: {}", e.ErrorCode, e.what()));
+        } catch (const std::exception& e) {
+          engine::Debug::Log(e.what());
+        } catch (...) {
+          engine::Debug::Log("unknown error");
+        }
+      }
+      return false;
+    case platform::TaskStatus::Completed:
+      engine::Debug::Log(operation + " completed");
+      return true;
+  }
+  return false;
+}
+
 // ---- notifications ----
 
 bool FireBaseController::IsNotificationDisable() { return disableNoti.Value() != 0; }
@@ -259,8 +299,10 @@ void FireBaseController::OnMessageReceived(const platform::FirebaseMessage& mess
 }
 
 void FireBaseController::Reflect(engine::TypeBuilder<FireBaseController>& t) {
-  t.Field("waitFirstTime", &FireBaseController::waitFirstTime)
+  t.Field("customTrackingScript", &FireBaseController::customTrackingScript)
+      .Field("waitFirstTime", &FireBaseController::waitFirstTime)
       .Field("timeWait", &FireBaseController::timeWait)
+      .Field("logCtr", &FireBaseController::logCtr)
       .Field("remoteConfigController", &FireBaseController::remoteConfigController)
       .Method("EnableNotifications", &FireBaseController::EnableNotifications)
       .Method("DisableNotification", &FireBaseController::DisableNotification);

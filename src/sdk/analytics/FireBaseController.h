@@ -4,6 +4,7 @@
 // events queued before it was ready, and direct logging operations.
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,32 @@ namespace sdk {
 
 enum class FireBaseDefaultEvent { my_first_open = 0, my_first_game_play = 1, my_first_action = 2, my_first_game_win = 3 };
 
+class CustomGetTrackingScript;
+
+// An error the analytics vendor reports with its own code.
+class FirebaseException : public std::runtime_error {
+ public:
+  FirebaseException(int errorCode, const std::string& message) : std::runtime_error(message), ErrorCode(errorCode) {}
+  int ErrorCode;
+};
+
+// How a vendor task ended, as the task reporter reads it.
+struct FirebaseTaskResult {
+  platform::TaskStatus status = platform::TaskStatus::Completed;
+  // The inner exceptions of a faulted task.
+  std::vector<std::exception_ptr> errors;
+};
+
 class FireBaseController : public BaseService {
   ENGINE_OBJECT(FireBaseController, BaseService)
  public:
   FireBaseController();
 
+  // An optional filter of ad-revenue parameters.
+  engine::Ref<CustomGetTrackingScript> customTrackingScript;
   bool waitFirstTime = false;
   float timeWait = 4;
+  bool logCtr = true;  // not read
   engine::Ref<RemoteConfigController> remoteConfigController;
   std::string DefaultTopic = "game";
   std::string FirebaseInstanceId, AnalyticsInstanceId;
@@ -66,6 +86,18 @@ class FireBaseController : public BaseService {
   void EventLevelUp(const std::string& character, int level);
   void LogCrash(const std::string& message);
   void LogCrashException(const std::exception& e);
+  // Sends nothing: ad revenue is reported by PelvoAnalyticTracker::LogRevenue.
+  // Writes one SDK log line saying so.
+  void LogFirebaseRevenue(AdsPlatform platform, const std::string& adNetwork, double revenue,
+                          const std::string& precision, const std::string& adType,
+                          const std::string& currencyCode = "USD");
+
+  // `input` itself without a customTrackingScript, else that script's filtering.
+  std::vector<LogParameter> GetAdmobParameter(int step, std::vector<LogParameter> input, AdTypeLog adType);
+  // Writes how a vendor task ended: operation + " canceled.", or
+  // operation + " encounted an error." and a line per inner exception, or
+  // operation + " completed". True only for the last.
+  static bool LogTaskCompletion(const FirebaseTaskResult& task, const std::string& operation);
 
   bool IsNotificationDisable();
   void EnableNotifications();

@@ -96,8 +96,13 @@ void BasePelvoAnalyticLog::Post(bool logAf, int debugLog) {
 }
 
 void BasePelvoAnalyticLog::LogAf(const ParamList& params) {
-  std::map<std::string, std::string> values;
-  for (auto& p : params) values.emplace(p.stringKey(), p.GetValueAsString().value_or(""));
+  // In list order; a key already present keeps its first value.
+  AttributionValues values;
+  for (auto& p : params) {
+    bool seen = false;
+    for (auto& [k, v] : values) seen = seen || k == p.stringKey();
+    if (!seen) values.emplace_back(p.stringKey(), p.GetValueAsString().value_or(""));
+  }
   AttributionService::Send(EventName(), values);
 }
 

@@ -12,6 +12,7 @@
 
 #include "sdk/analytics/AnalyticsNames.h"
 #include "sdk/analytics/LogParameter.h"
+#include "sdk/core/AttributionService.h"
 #include "sdk/core/Kernel.h"
 
 namespace sdk::Pelvo {
@@ -104,7 +105,8 @@ class CustomPelvoLog : public BasePelvoAnalyticLog {
 class BasePelvoAnalyticLogAppflyer {
  public:
   virtual ~BasePelvoAnalyticLogAppflyer() = default;
-  virtual std::map<std::string, std::string> GetParameters() = 0;
+  // Sent in this order.
+  virtual AttributionValues GetParameters() = 0;
   virtual std::string EventName() const = 0;
   void Post();
 };

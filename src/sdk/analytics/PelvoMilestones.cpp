@@ -322,12 +322,11 @@ void PelvoAnalyticTracker::LogAppsFlyerAdRevenue(AdsPlatform platform, const std
                                                  const std::string& adType, const std::optional<std::string>&,
                                                  const std::optional<std::string>& placement,
                                                  const std::string& currencyCode) {
-  std::map<std::string, std::string> extra;
-  extra["af_quantity"] = "1";
-  extra["ad_type"] = adType;
-  extra["ad_unit"] = adType;
-  extra["placement"] = placement.value_or("");
-  extra["segment"] = placement.value_or("");
+  const platform::AppsFlyerValues extra{{"af_quantity", "1"},
+                                       {"ad_type", adType},
+                                       {"ad_unit", adType},
+                                       {"placement", placement.value_or("")},
+                                       {"segment", placement.value_or("")}};
   UIDebugLog::Log(fmt::format("querno logAdRevenue adapter:{},platform:{},revenue{}", adapter, ToString(platform), revenue));
   platform::AFAdRevenueData data;
   data.monetizationNetwork = PelvoTrackingHelper::GetNetworkName(adapter, platform);

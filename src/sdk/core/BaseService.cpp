@@ -36,7 +36,7 @@ AttributionService* AttributionService::Find() {
   return nullptr;
 }
 
-void AttributionService::Send(const std::string& eventName, const std::map<std::string, std::string>& values) {
+void AttributionService::Send(const std::string& eventName, const AttributionValues& values) {
   if (auto* a = Find()) {
     a->SendEvent(eventName, values);
     return;

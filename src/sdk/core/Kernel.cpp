@@ -1,6 +1,11 @@
 #include "sdk/core/Kernel.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Application.h"
@@ -9,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "platform/Android.h"
+#include "sdk/analytics/AppFlyerController.h"
 #include "sdk/analytics/FireBaseController.h"
 #include "sdk/analytics/PelvoAnalyticLog.h"
 #include "sdk/core/AttributionService.h"
@@ -57,6 +63,15 @@ std::unique_ptr<DummyLogParameterValueRetriever>& DefaultRetriever() {
   return r;
 }
 FireBaseController* Analytics() { return Kernel::Resolve<FireBaseController>(); }
+
+// The C++ type's qualified name, e.g. "sdk::FireBaseController".
+std::string FullTypeName(const engine::TypeInfo& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.cppType.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && d ? d : t.name;
+  std::free(d);
+  return out;
+}
 }  // namespace
 
 Kernel::~Kernel() {
@@ -98,6 +113,8 @@ void Kernel::ResetStatics() {
   RemoteDict().clear();
   OnInternetDisconnected.Clear();
   NeedPauseGame.Clear();
+  BannerStartRequested.Clear();
+  ShowSdkInfoRequested.Clear();
   _ready = false;
   appOpenCount = PlayerPrefInt();
   Retriever() = nullptr;
@@ -112,7 +129,7 @@ bool Kernel::CheckReady(bool log, bool logFirebase) {
   for (auto& [key, svc] : Services()) {
     if (svc && svc->Initialized()) continue;
     std::string shortName = key ? key->name : "?";
-    if (log) UIDebugLog::Log("sdk::" + shortName + " is not ready " + shortName);
+    if (log) UIDebugLog::Log((key ? FullTypeName(*key) : shortName) + " is not ready " + shortName);
     if (logFirebase) {
       if (auto* fb = Analytics())
         fb->LogEvent("service_not_ready", LogParameter(ParameterEnum::name, shortName));
@@ -408,15 +425,24 @@ void Kernel::LogFirebase(EventNameEnum eventName, const std::vector<LogParameter
   if (auto* fb = Analytics()) fb->LogEvent(ToString(eventName), logs);
 }
 
-namespace {
-// The attribution values of a parameter list: text values by key; a key given
-// twice keeps its first value.
-std::map<std::string, std::string> AfValues(const std::vector<LogParameter>& logs) {
-  std::map<std::string, std::string> m;
-  for (auto& p : logs) m.emplace(p.stringKey(), p.stringValue().value_or(""));
-  return m;
+void Kernel::LogAppFlyer(EventNameEnumForAf eventName) { AttributionService::Send(ToString(eventName)); }
+
+void Kernel::LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogParameter>& logs) {
+  AttributionValues values;
+  for (auto& p : logs) {
+    bool seen = false;
+    for (auto& [k, v] : values) seen = seen || k == p.stringKey();
+    if (seen) {
+      // A caller's key that the kernel also adds: the first value is sent, the request goes on.
+      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + ToString(eventName) + ": key " + p.stringKey() +
+                              " given twice; the first value is sent");
+      continue;
+    }
+    bool text = p.type == LogParameter::ParamType::StringType;
+    values.emplace_back(p.stringKey(), text ? p.stringValue().value_or("") : std::string());
+  }
+  AttributionService::Send(ToString(eventName), values);
 }
-}  // namespace
 
 void Kernel::LogInterstitial(const std::string& placementName) { LogInterstitial(placementName, {}); }
 void Kernel::LogInterstitial(const std::string& placementName, const std::vector<LogParameter>& logs) {
@@ -427,14 +453,14 @@ void Kernel::LogInterstitial(const std::string& placementName, const std::vector
   list.emplace_back(ParameterEnum::mode, r ? r->Mode() : std::string());
   if (auto* fb = Analytics()) fb->LogEvent(ToString(EventNameEnum::show_interstitial), list);
   list.emplace_back(ParameterEnum::af_adrev_ad_type, std::string("show_interstitial"));
-  AttributionService::Send(ToString(EventNameEnumForAf::af_ad_view), AfValues(list));
-  AttributionService::Send(ToString(EventNameEnumForAf::show_interstitial));
+  LogAppFlyer(EventNameEnumForAf::af_ad_view, list);
+  LogAppFlyer(EventNameEnumForAf::show_interstitial);
 }
 
 void Kernel::LogStartVideo(const std::string& placementName) {
   LogShowVideo(placementName);
-  AttributionService::Send(ToString(EventNameEnumForAf::show_video),
-                           {{"placement", placementName}, {"af_adrev_ad_type", "video"}});
+  LogAppFlyer(EventNameEnumForAf::show_video, {LogParameter(ParameterEnum::placement, placementName),
+                                               LogParameter(ParameterEnum::af_adrev_ad_type, "video")});
 }
 void Kernel::LogShowVideo(const std::string& placementName) {
   if (auto* fb = Analytics())
@@ -456,11 +482,82 @@ void Kernel::LogFinishTutorial(int tutIndex) {
   if (tutIndex < 0) {
     if (fb) fb->LogEvent("finish_tutorial");
     AttributionService::Send("finish_tutorial");
+    if (!BannerStartRequested.Empty())
+      BannerStartRequested.Invoke();
+    else
+      UIDebugLog::Log("no ad manager: the banner is not started", false, LogType::Ads);
     engine::Debug::Log("LogFinishTutorial");
   } else if (fb) {
     fb->LogEvent("finish_tutorial_" + std::to_string(tutIndex));
     fb->LogEvent("finish_tutorial_" + std::to_string(tutIndex));
   }
+}
+
+// ---- tools ----
+
+void Kernel::ShowSdkInfo() {
+  if (!ShowSdkInfoRequested.Empty())
+    ShowSdkInfoRequested.Invoke();
+  else
+    UIDebugLog::Log("ShowSdkInfo: no integration inspector in this build");
+}
+
+namespace {
+// A query value with everything but the unreserved characters percent-encoded.
+std::string QueryEscape(const std::string& v) {
+  std::string out;
+  for (unsigned char c : v) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
+  }
+  return out;
+}
+// A host name with an optional ":port", nothing else (no scheme, path or query).
+bool IsHostName(const std::string& h) {
+  size_t colon = h.find(':');
+  std::string name = h.substr(0, colon);
+  if (name.empty() || name.front() == '.' || name.front() == '-') return false;
+  for (unsigned char c : name)
+    if (!std::isalnum(c) && c != '-' && c != '.') return false;
+  if (colon == std::string::npos) return true;
+  std::string port = h.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (unsigned char c : port)
+    if (!std::isdigit(c)) return false;
+  return true;
+}
+}  // namespace
+
+void Kernel::OpenHelpAndSupport(const std::function<void()>& /*callback*/) {
+  Kernel* k = kernel();
+  if (!k) {
+    engine::Debug::LogError("Kernel.OpenHelpAndSupport: no kernel; the help page is not opened");
+    return;
+  }
+  if (!IsHostName(k->helpHost)) {
+    engine::Debug::LogError("Kernel on " + k->gameObject()->GetName() + ": field helpHost \"" + k->helpHost +
+                            "\" is not a host name; the help page is not opened");
+    return;
+  }
+  FireBaseController* fb = Analytics();
+  const std::pair<const char*, std::string> query[] = {
+      {"bundle_id", engine::Application::identifier},
+      {"platform", "android"},
+      {"user_id", AppFlyerController::CustomerUserId()},
+      {"fb_analytics_instance_id", fb ? fb->AnalyticsInstanceId : std::string()},
+      {"fb_instance_id", fb ? fb->FirebaseInstanceId : std::string()},
+      {"af_user_id", AppFlyerController::GetUserId()},
+      {"app_version", engine::Application::version},
+  };
+  std::string url = "https://" + k->helpHost + "/home";
+  char sep = '?';
+  for (auto& [key, value] : query) {
+    url += sep + std::string(key) + "=" + QueryEscape(value);
+    sep = '&';
+  }
+  engine::Application::OpenURL(url);
 }
 
 void Kernel::Reflect(engine::TypeBuilder<Kernel>& t) {
@@ -469,7 +566,8 @@ void Kernel::Reflect(engine::TypeBuilder<Kernel>& t) {
       .Field("databases", &Kernel::databases)
       .Field("remoteDatabases", &Kernel::remoteDatabases)
       .Field("autoCheckInternet", &Kernel::autoCheckInternet)
-      .Field("parameterValueRetriever", &Kernel::parameterValueRetriever);
+      .Field("parameterValueRetriever", &Kernel::parameterValueRetriever)
+      .Field("helpHost", &Kernel::helpHost);
 }
 
 // ---- KernelLoadedView ----

@@ -8,8 +8,9 @@
 // object or below it; the kernel finds it by type. Code finds it with
 // Kernel::Resolve<T>().
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -66,6 +67,11 @@ class Kernel : public engine::Script {
   static inline engine::Delegate<bool> NeedPauseGame;
   static inline bool _ready = false;
   static inline PlayerPrefInt appOpenCount;
+  // Raised when a finished tutorial asks for the banner; the ad manager
+  // listens and starts it. Without a listener the request is logged.
+  static inline engine::Delegate<> BannerStartRequested;
+  // Raised by ShowSdkInfo; the integration inspector listens and opens.
+  static inline engine::Delegate<> ShowSdkInfoRequested;
   static ILogParameterValueRetriever* ParameterValueRetriever();
   static void SetParameterValueRetriever(ILogParameterValueRetriever* r);
   static inline DeviceSegment segment = DeviceSegment::low_end;
@@ -110,12 +116,24 @@ class Kernel : public engine::Script {
   // ---- logging helpers ----
   static void LogFirebase(EventNameEnum eventName);
   static void LogFirebase(EventNameEnum eventName, const std::vector<LogParameter>& logs);
+  // An attribution event without values, or with the parameters' text
+  // values in their order (a parameter that is not text gives its key with an
+  // empty value; a key given twice keeps its first value and is logged).
+  static void LogAppFlyer(EventNameEnumForAf eventName);
+  static void LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogParameter>& logs);
   static void LogInterstitial(const std::string& placementName);
   static void LogInterstitial(const std::string& placementName, const std::vector<LogParameter>& logs);
   static void LogStartVideo(const std::string& placementName);
   static void LogShowVideo(const std::string& placementName);
   static void LogStartTutorial(int tutIndex);
   static void LogFinishTutorial(int tutIndex);
+
+  // ---- tools ----
+  // Opens the integration inspector (through ShowSdkInfoRequested).
+  static void ShowSdkInfo();
+  // Opens "https://<helpHost>/home" with the app's and the services' ids as
+  // query values (percent-encoded). The callback is not used.
+  static void OpenHelpAndSupport(const std::function<void()>& callback = {});
 
   // Device class from system memory in MB.
   static std::pair<int, DeviceSegment> SegmentFor(long long memoryMB);
@@ -131,6 +149,8 @@ class Kernel : public engine::Script {
   std::vector<engine::Ref<BaseRemoteDatabaseScript>> remoteDatabases;
   bool autoCheckInternet = false;
   engine::Ref<engine::GameObject> parameterValueRetriever;
+  // The publisher's help host (a host name, optionally with ":port").
+  std::string helpHost;
 
   void Awake() override;
   void Start() override;

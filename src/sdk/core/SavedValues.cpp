@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -17,6 +19,43 @@
 namespace sdk {
 
 using engine::PlayerPrefs;
+
+namespace {
+// A number written alone, with blanks around it allowed ("1, 4, 8" is typed by people).
+template <typename T>
+bool ParseNumber(std::string_view s, T& out) {
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t i = s.find(sep, start);
+    if (i == std::string_view::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
+    }
+    parts.push_back(s.substr(start, i - start));
+    start = i + 1;
+  }
+}
+// The whole numbers of a comma-separated text (the empty text: none), or
+// nullopt when a part is not one. Logs nothing.
+std::optional<std::vector<int>> TryListInt(const std::string& text) {
+  std::vector<int> out;
+  if (text.empty()) return out;
+  for (auto part : Split(text, ',')) {
+    int v = 0;
+    if (!ParseNumber(part, v)) return std::nullopt;
+    out.push_back(v);
+  }
+  return out;
+}
+}  // namespace
 
 const char* ToString(PlayerPrefEnum e) {
   switch (e) {
@@ -176,41 +215,35 @@ float PlayerPrefRemoteFloat::Value() {
 }
 
 std::vector<int> PlayerPrefRemoteArrayInt::SavedData() const {
-  return QuernoSerializationExtensions::ListIntFromString(
-      PlayerPrefs::GetString(key, QuernoSerializationExtensions::ToString(defaultValue)));
+  std::string stored = PlayerPrefs::GetString(key, QuernoSerializationExtensions::ToString(defaultValue));
+  if (auto list = TryListInt(stored)) return *list;
+  ReportBadList(stored, false);
+  return defaultValue;
 }
 std::vector<int> PlayerPrefRemoteArrayInt::Value() {
   if (SharedRemoteConfigController::FetchStatus == ConfigFetchStatus::Fetched &&
       RemoteConfigController::RemoteHasValue(key)) {
     std::string remote = RemoteConfigController::GetValue(key).StringValue;
     std::string stored = PlayerPrefs::GetString(key, QuernoSerializationExtensions::ToString(defaultValue));
-    if (remote != stored) PlayerPrefs::SetString(key, remote);
+    if (remote != stored) {
+      // A list that does not read is not copied in: the saved values stay.
+      if (TryListInt(remote))
+        PlayerPrefs::SetString(key, remote);
+      else
+        ReportBadList(remote, true);
+    }
   }
   return SavedData();
 }
+void PlayerPrefRemoteArrayInt::ReportBadList(const std::string& text, bool remote) const {
+  if (text == m_ReportedText) return;  // once per bad text, not at every read
+  m_ReportedText = text;
+  engine::Debug::LogError(fmt::format("{} value of {} \"{}\" is not a comma-separated list of whole numbers; {}",
+                                      remote ? "remote" : "saved", key, text,
+                                      remote ? "the saved values are kept" : "the default values are used"));
+}
 
 // ---- lists as text ----
-
-namespace {
-template <typename T>
-bool ParseNumber(std::string_view s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
-}
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    size_t i = s.find(sep, start);
-    if (i == std::string_view::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, i - start));
-    start = i + 1;
-  }
-}
-}  // namespace
 
 std::string QuernoSerializationExtensions::ToString(const std::vector<int>& list) {
   std::string out;
@@ -223,17 +256,9 @@ std::string QuernoSerializationExtensions::ToString(const std::vector<float>& li
   return out;
 }
 std::vector<int> QuernoSerializationExtensions::ListIntFromString(const std::string& text) {
-  std::vector<int> out;
-  if (text.empty()) return out;
-  for (auto part : Split(text, ',')) {
-    int v = 0;
-    if (!ParseNumber(part, v)) {
-      engine::Debug::LogError("Parse err");
-      return {};
-    }
-    out.push_back(v);
-  }
-  return out;
+  if (auto list = TryListInt(text)) return *list;
+  engine::Debug::LogError("Parse err");
+  return {};
 }
 std::vector<float> QuernoSerializationExtensions::ListFloatFromString(const std::string& text) {
   std::vector<float> out;

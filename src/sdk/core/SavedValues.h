@@ -156,10 +156,18 @@ class PlayerPrefRemoteArrayInt {
   PlayerPrefRemoteArrayInt() = default;
   PlayerPrefRemoteArrayInt(RemoteConfigKey k, std::vector<int> def) : defaultValue(std::move(def)), key(KeyName(k)) {}
   PlayerPrefRemoteArrayInt(std::string k, std::vector<int> def) : defaultValue(std::move(def)), key(std::move(k)) {}
+  // The saved list (blanks around the numbers allowed); a saved text that
+  // does not read gives the default list and one error naming the key.
   std::vector<int> SavedData() const;
-  // Copies in the remote text only after a successful fetch.
+  // Copies in the remote text only after a successful fetch, and only when
+  // it reads as a list; otherwise one error names the key and the saved
+  // values stay.
   std::vector<int> Value();
   static void Reflect(engine::TypeBuilder<PlayerPrefRemoteArrayInt>& t);
+
+ private:
+  void ReportBadList(const std::string& text, bool remote) const;
+  mutable std::string m_ReportedText;
 };
 
 // Comma-separated lists of numbers, written and read without locale.
@@ -167,7 +175,8 @@ class QuernoSerializationExtensions {
  public:
   static std::string ToString(const std::vector<int>& list);
   static std::string ToString(const std::vector<float>& list);
-  // Empty text gives an empty list; a bad part logs "Parse err" and gives an empty list.
+  // Blanks around a number are allowed. Empty text gives an empty list; a bad
+  // part logs "Parse err" and gives an empty list.
   static std::vector<int> ListIntFromString(const std::string& text);
   // Any failure, also an empty text, logs "Parse err" and gives an empty list.
   static std::vector<float> ListFloatFromString(const std::string& text);

@@ -3,9 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace sdk {
 
@@ -83,13 +88,20 @@ std::string UIDebugLog::ToRgbHex(const engine::Color& c) {
 
 void UIDebugLog::Awake() {
   Panel() = this;
+  BindButtons();
   m_Text.clear();
+  if (txt) txt->text.clear();
   if (deactivateOnStart) gameObject()->SetActive(false);
+  if (colors.size() < acceptedLogs.size()) ReportShortList("colors", colors.size());
+  if (filterImgs.size() < acceptedLogs.size()) ReportShortList("filterImgs", filterImgs.size());
+  if (filterToggle.size() < acceptedLogs.size()) ReportShortList("filterToggle", filterToggle.size());
   _colorTags.clear();
   for (size_t i = 0; i < acceptedLogs.size(); ++i) {
     engine::Color c = i < colors.size() ? colors[i] : engine::Color();
     _colorTags.push_back(fmt::format("<color={0}>{1}</color>: ", ToRgbHex(c), ToString(acceptedLogs[i])));
   }
+  for (auto& b : filterToggle)
+    if (b) b->gameObject()->SetActive(false);
   _unenable.assign(acceptedLogs.size(), false);
   _inactiveColors.clear();
   for (size_t i = 0; i < acceptedLogs.size(); ++i) {
@@ -97,10 +109,37 @@ void UIDebugLog::Awake() {
     _inactiveColors.push_back({c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a});
   }
   UpdateToggle();
+  for (size_t i = 0; i < acceptedLogs.size() && i < filterToggle.size(); ++i)
+    if (filterToggle[i]) filterToggle[i]->gameObject()->SetActive(true);
+}
+
+void UIDebugLog::BindButtons() {
+  engine::Ref<UIDebugLog> self(this);
+  auto bind = [this](const engine::Ref<engine::Button>& b, std::function<void()> fn) {
+    if (b) m_Bindings.push_back({b, b->onClick.AddListener(std::move(fn))});
+  };
+  bind(close, [self] {
+    if (self) self->OnClose();
+  });
+  bind(deleteLog, [self] {
+    if (self) self->OnDeleteLog();
+  });
+  for (size_t i = 0; i < acceptedLogs.size() && i < filterToggle.size(); ++i)
+    bind(filterToggle[i], [self, i] {
+      if (self) self->ToggleFilter(static_cast<int>(i));
+    });
+}
+
+void UIDebugLog::ReportShortList(const char* field, size_t size) const {
+  engine::Debug::LogError(fmt::format("UIDebugLog on {}: field {} has {} entries for {} accepted log types",
+                                      gameObject()->GetName(), field, size, acceptedLogs.size()));
 }
 
 void UIDebugLog::OnDestroy() {
   if (Panel().get() == this) Panel() = nullptr;
+  for (auto& b : m_Bindings)
+    if (b.button) b.button->onClick.RemoveListener(b.handle);
+  m_Bindings.clear();
 }
 
 bool UIDebugLog::IsHidden(int i) const {
@@ -120,6 +159,7 @@ void UIDebugLog::OnClose() { gameObject()->SetActive(false); }
 
 void UIDebugLog::OnDeleteLog() {
   m_Text.clear();
+  if (txt) txt->text.clear();
   Clear();
 }
 
@@ -136,8 +176,10 @@ void UIDebugLog::ShowLog(std::string log, LogType logType) {
 
 void UIDebugLog::UpdateToggle() {
   m_FilterColors.clear();
-  for (size_t i = 0; i < acceptedLogs.size(); ++i)
+  for (size_t i = 0; i < acceptedLogs.size(); ++i) {
     m_FilterColors.push_back(_unenable[i] ? _inactiveColors[i] : (i < colors.size() ? colors[i] : engine::Color()));
+    if (i < filterImgs.size() && filterImgs[i]) filterImgs[i]->color = m_FilterColors.back();
+  }
   UpdateTextLog();
 }
 
@@ -151,13 +193,19 @@ void UIDebugLog::UpdateTextLog() {
     first = false;
   }
   m_Text = out;
+  if (txt) txt->text = m_Text;
 }
 
 void UIDebugLog::Reflect(engine::TypeBuilder<UIDebugLog>& t) {
-  t.Field("deactivateOnStart", &UIDebugLog::deactivateOnStart)
+  t.Field("txt", &UIDebugLog::txt)
+      .Field("close", &UIDebugLog::close)
+      .Field("deleteLog", &UIDebugLog::deleteLog)
+      .Field("deactivateOnStart", &UIDebugLog::deactivateOnStart)
       .Field("maxLog", &UIDebugLog::maxLog)
       .Field("acceptedLogs", &UIDebugLog::acceptedLogs)
       .Field("colors", &UIDebugLog::colors)
+      .Field("filterImgs", &UIDebugLog::filterImgs)
+      .Field("filterToggle", &UIDebugLog::filterToggle)
       .Method("OnClose", &UIDebugLog::OnClose)
       .Method("OnDeleteLog", &UIDebugLog::OnDeleteLog)
       .Method("ToggleFilter", &UIDebugLog::ToggleFilter);

@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Script.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace sdk {
 
@@ -44,10 +51,18 @@ class UIDebugLog : public engine::Script {
   static void AddLog(const std::string& log, int type);
 
   // ---- the panel (set in its template) ----
+  // The panel's text widget; its close and delete-log buttons.
+  engine::Ref<engine::Text> txt;
+  engine::Ref<engine::Button> close;
+  engine::Ref<engine::Button> deleteLog;
   bool deactivateOnStart = false;
   int maxLog = 5;
+  // The accepted types in display order, with a colour, a filter image and a
+  // filter button each (filterToggle may hold more buttons; the rest stay hidden).
   std::vector<LogType> acceptedLogs;
   std::vector<engine::Color> colors;
+  std::vector<engine::Ref<engine::Image>> filterImgs;
+  std::vector<engine::Ref<engine::Button>> filterToggle;
 
   // The panel's text: every shown line, oldest first, joined with " \n".
   const std::string& text() const { return m_Text; }
@@ -71,6 +86,13 @@ class UIDebugLog : public engine::Script {
  private:
   void UpdateToggle();
   void UpdateTextLog();
+  void BindButtons();
+  void ReportShortList(const char* field, size_t size) const;
+  struct Binding {
+    engine::Ref<engine::Button> button;
+    engine::DelegateHandle handle;
+  };
+  std::vector<Binding> m_Bindings;
   std::string m_Text;
   std::vector<bool> _unenable;
   std::vector<engine::Color> _inactiveColors;

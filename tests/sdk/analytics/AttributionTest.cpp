@@ -1,5 +1,6 @@
 // The attribution service: stable customer user id, consent, forwarded
 // events, and conversion data turned into one event and user properties.
+#include <functional>
 #include <regex>
 
 #include "engine/core/PlayerPrefs.h"
@@ -7,6 +8,7 @@
 #include "platform/MaxSdk.h"
 #include "sdk/analytics/AnalyticsFixture.h"
 #include "sdk/analytics/AppFlyerController.h"
+#include "sdk/core/Kernel.h"
 
 using sdk::AppFlyerController;
 
@@ -145,4 +147,79 @@ TEST_F(AttributionTest, TextMapSetReplacesAndComparesByContent) {
   auto back = sdk::DictStringString2::FromJson(a.ToJson());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->GetString(), "x:3,y:2");
+}
+
+namespace {
+// An attribution-only event with its values in a fixed, unsorted order.
+class OrderedAfEvent : public sdk::Pelvo::BasePelvoAnalyticLogAppflyer {
+ public:
+  sdk::AttributionValues GetParameters() override { return {{"zeta", "1"}, {"alpha", "2"}}; }
+  std::string EventName() const override { return "af_only"; }
+};
+}  // namespace
+
+TEST_F(AttributionTest, AttributionCopiesKeepTheParameterOrder) {
+  using sdk::EventNameEnumForAf;
+  using sdk::Kernel;
+  using sdk::LogParameter;
+  using sdk::ParameterEnum;
+  auto* go = world->CreateGameObject("Kernel");
+  go->SetActive(false);
+  auto* af = go->AddComponent<AppFlyerController>();
+  af->devKey = "abcdefghijklmnopqrstuv";
+  af->appID_GP = "com.example.game";
+  go->AddComponent<Kernel>();
+  go->SetActive(true);
+  Run(1.5);  // registered: the attribution SDK runs
+  ASSERT_FALSE(platform::AppsFlyer::isSDKStopped());
+
+  struct Sent {
+    const char* name;
+    const char* values;
+  };
+  struct Case {
+    const char* label;
+    std::function<void()> call;
+    std::vector<Sent> want;
+    int wantDuplicateErrors;
+  } cases[] = {
+      {"interstitial: the caller's values, then the kernel's",
+       [] { Kernel::LogInterstitial("EndLevel", {LogParameter("zone", "top")}); },
+       {{"af_ad_view",
+         R"({"zone":"top","placement":"EndLevel","level":"","mode":"classic","af_adrev_ad_type":"show_interstitial"})"},
+        {"show_interstitial", "{}"}},
+       0},
+      {"rewarded video start", [] { Kernel::LogStartVideo("Hint"); },
+       {{"show_video", R"({"placement":"Hint","af_adrev_ad_type":"video"})"}}, 0},
+      {"named event without values", [] { Kernel::LogAppFlyer(EventNameEnumForAf::video_rewarded); },
+       {{"video_rewarded", "{}"}}, 0},
+      {"named event: a number gives an empty value, a repeated key keeps the first",
+       [] {
+         Kernel::LogAppFlyer(EventNameEnumForAf::video_rewarded,
+                             {LogParameter("zeta", "1"), LogParameter("alpha", "2"), LogParameter("n", 3),
+                              LogParameter("zeta", "again")});
+       },
+       {{"video_rewarded", R"({"zeta":"1","alpha":"2","n":""})"}}, 1},
+      {"a posted event's copy",
+       [] {
+         auto list = std::make_shared<sdk::Pelvo::ParamList>(
+             sdk::Pelvo::ParamList{sdk::Pelvo::LogParameter("zeta", "1"), sdk::Pelvo::LogParameter("alpha", 2)});
+         std::make_shared<sdk::Pelvo::CustomPelvoLog>("custom_af", list)->Post(true);
+       },
+       {{"custom_af", R"({"zeta":"1","alpha":"2","network_connect_type":"wifi"})"}}, 0},
+      {"an attribution-only event", [] { OrderedAfEvent().Post(); }, {{"af_only", R"({"zeta":"1","alpha":"2"})"}}, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    size_t before = Lines("attribution", "event").size();
+    log.Clear();
+    c.call();
+    auto events = Lines("attribution", "event");
+    ASSERT_EQ(events.size(), before + c.want.size());
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      EXPECT_EQ(events[before + i]["name"], c.want[i].name);
+      EXPECT_EQ(events[before + i]["values"].dump(), nlohmann::ordered_json::parse(c.want[i].values).dump());
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Error, "given twice"), c.wantDuplicateErrors);
+  }
 }

@@ -1,5 +1,7 @@
 // Milestone events at their thresholds, ad revenue to analytics and
 // attribution, the lifetime total and the not-ready queue.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,44 @@ TEST_F(AnalyticsTest, LevelMilestonesFireOncePerListedLevel) {
   for (auto& n : names) EXPECT_EQ(n.find("start_level_0005"), std::string::npos);
   EXPECT_EQ(engine::PlayerPrefs::GetString("start_level_logged"), sdk::QuernoSerializationExtensions::ToString(std::vector<int>{4, 8}));
 }
+
+// The level list as the remote configuration gives it, after a fetch.
+struct RemoteListCase {
+  const char* name;
+  const char* remote;
+  int level;
+  int wantMilestones;
+  int wantErrors;
+};
+
+void PrintTo(const RemoteListCase& c, std::ostream* os) { *os << c.name; }
+
+class RemoteLevelListTest : public AnalyticsTest, public ::testing::WithParamInterface<RemoteListCase> {};
+
+TEST_P(RemoteLevelListTest, FiresAtTheListedLevels) {
+  const auto& c = GetParam();
+  auto cfg = *platform::Services::Get();
+  cfg.remoteConfig.values = {{"log_level_start_array", c.remote}};
+  platform::Services::Set(cfg);
+  MakeKernelWithAnalytics();
+  world->StepSeconds(2, 0.05f);
+  ASSERT_EQ(sdk::SharedRemoteConfigController::FetchStatus, sdk::ConfigFetchStatus::Fetched);
+  log.Clear();
+  StartLevel(c.level);
+  StartLevel(c.level + 1000);  // read the list again: a bad list is reported once
+  EXPECT_EQ(Count(EventNames(), "classic_start_level_" + fmt::format("{:04d}", c.level)), c.wantMilestones);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "remote value of log_level_start_array"), c.wantErrors);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Parse err"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteLevelListTest,
+    ::testing::Values(RemoteListCase{"BlanksAfterCommas", "1, 4, 8", 4, 1, 0},
+                      RemoteListCase{"BlanksAround", " 2 ,3 ", 3, 1, 0},
+                      RemoteListCase{"NotListedRemotely", "1, 4, 8", 10, 0, 0},
+                      // A malformed item: the defaults {1, 4, 8, 10, ...} stay, so 10 still fires.
+                      RemoteListCase{"MalformedKeepsTheDefaults", "2, x", 10, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsTest, InterstitialMilestonesFireAtTheListedCounts) {
   for (int i = 0; i < 11; ++i) ShowInterstitial();
@@ -98,7 +138,7 @@ TEST_F(AnalyticsTest, RevenueGoesToAnalyticsTwiceAndToAttributionOnce) {
   EXPECT_EQ(af[0]["monetizationNetwork"], "applovinmax");
   EXPECT_EQ(af[0]["mediationNetwork"], "ApplovinMax");
   EXPECT_EQ(af[0]["additionalParameters"].dump(),
-            R"({"ad_type":"interstitial","ad_unit":"interstitial","af_quantity":"1","placement":"EndLevel","segment":"EndLevel"})");
+            R"({"af_quantity":"1","ad_type":"interstitial","ad_unit":"interstitial","placement":"EndLevel","segment":"EndLevel"})");
   EXPECT_EQ(af[1]["mediationNetwork"], "GoogleAdMob");
 }
 

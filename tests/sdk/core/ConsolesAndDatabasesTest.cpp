@@ -3,7 +3,11 @@
 #include "SdkFixture.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Serialize.h"
+#include "engine/core/Template.h"
 #include "engine/imgui/ImGuiLayer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "sdk/analytics/PelvoAnalyticLog.h"
 #include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/UIDebugLog.h"
@@ -92,6 +96,87 @@ TEST_F(ConsoleTest, PanelCapacityFiltersAndToggles) {
   world->DestroyImmediate(panel->gameObject());
   UIDebugLog::Log("after", true);
   EXPECT_EQ(UIDebugLog::GetLogs(), std::vector<std::string>{"after"});
+}
+
+// A log panel as a scene holds one: its widgets bound in the template.
+const char* kLogPanel = R"({
+  "name": "SdkLogPanel", "rect": {},
+  "components": [
+    {"type": "Canvas"},
+    {"type": "UIDebugLog", "maxLog": 5, "acceptedLogs": ["Service", "Ads"], "colors": ["#FF0000FF", "#00FF00FF"],
+     "txt": {"ref": "Log", "type": "Text"},
+     "close": {"ref": "Close", "type": "Button"},
+     "deleteLog": {"ref": "Delete", "type": "Button"},
+     "filterImgs": [{"ref": "Filters/Service", "type": "Image"}, {"ref": "Filters/Ads", "type": "Image"}],
+     "filterToggle": FILTER_TOGGLES}],
+  "children": [
+    {"name": "Log", "rect": {}, "components": [{"type": "Text", "text": "placeholder"}]},
+    {"name": "Close", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "Delete", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "Filters", "rect": {}, "children": [
+      {"name": "Service", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
+      {"name": "Ads", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
+      {"name": "Spare", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]}]}]})";
+
+std::string LogPanel(const std::string& filterToggles) {
+  std::string t = kLogPanel;
+  t.replace(t.find("FILTER_TOGGLES"), std::string("FILTER_TOGGLES").size(), filterToggles);
+  return t;
+}
+
+TEST_F(ConsoleTest, APanelFromATemplateShowsClearsFiltersAndCloses) {
+  WriteAsset("Prefabs/Sdk/LogPanel.json",
+             LogPanel(R"([{"ref": "Filters/Service", "type": "Button"}, {"ref": "Filters/Ads", "type": "Button"},
+                          {"ref": "Filters/Spare", "type": "Button"}])"));
+  engine::GameObject* root = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Sdk/LogPanel"));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+  auto child = [&](const char* path) { return root->transform()->Find(path)->gameObject(); };
+  auto* text = child("Log")->GetComponent<engine::Text>();
+  auto* serviceImage = child("Filters/Service")->GetComponent<engine::Image>();
+  ASSERT_EQ(UIDebugLog::instance(), root->GetComponent<UIDebugLog>());
+  EXPECT_EQ(text->text, "");  // emptied when the panel wakes
+  EXPECT_TRUE(child("Filters/Service")->activeSelf());
+  EXPECT_TRUE(child("Filters/Ads")->activeSelf());
+  EXPECT_FALSE(child("Filters/Spare")->activeSelf());  // no accepted type of its own
+  EXPECT_FLOAT_EQ(serviceImage->color.r, 1.f);
+
+  UIDebugLog::Log("hello");
+  UIDebugLog::Log("ad", false, LogType::Ads);
+  UIDebugLog::Log("bypass", false, LogType::Bypass);
+  const std::string both = "<color=#FF0000>Service</color>: hello \n<color=#00FF00>Ads</color>: ad";
+  EXPECT_EQ(text->text, both);
+
+  auto press = [&](const char* path) { child(path)->GetComponent<engine::Button>()->Press(); };
+  press("Filters/Service");
+  EXPECT_EQ(text->text, "<color=#00FF00>Ads</color>: ad");
+  EXPECT_FLOAT_EQ(serviceImage->color.r, 0.5f);
+  EXPECT_FLOAT_EQ(serviceImage->color.a, 1.f);
+  press("Filters/Service");
+  EXPECT_EQ(text->text, both);
+  EXPECT_FLOAT_EQ(serviceImage->color.r, 1.f);
+
+  press("Delete");
+  EXPECT_EQ(text->text, "");
+  EXPECT_TRUE(UIDebugLog::GetLogs().empty());
+  UIDebugLog::Log("again");
+  EXPECT_EQ(text->text, "<color=#FF0000>Service</color>: again");
+
+  press("Close");
+  EXPECT_FALSE(root->activeSelf());
+}
+
+TEST_F(ConsoleTest, APanelWithTooFewFilterButtonsNamesTheField) {
+  WriteAsset("Prefabs/Sdk/LogPanel.json", LogPanel(R"([{"ref": "Filters/Service", "type": "Button"}])"));
+  engine::GameObject* root = engine::Instantiate(engine::Resources::Load<engine::Prefab>("Prefabs/Sdk/LogPanel"));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "UIDebugLog on SdkLogPanel: field filterToggle has 1 entries for 2"), 1);
+  // The buttons it has still work; the panel still shows lines.
+  root->transform()->Find("Filters/Service")->gameObject()->GetComponent<engine::Button>()->Press();
+  UIDebugLog::Log("hidden");
+  UIDebugLog::Log("shown", false, LogType::Ads);
+  EXPECT_EQ(root->transform()->Find("Log")->gameObject()->GetComponent<engine::Text>()->text,
+            "<color=#00FF00>Ads</color>: shown");
 }
 
 TEST_F(ConsoleTest, AnalyticsConsoleKeepsTheNewest31) {

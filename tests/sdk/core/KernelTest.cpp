@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Serialize.h"
-#include "sdk/core/Kernel.h"
+#include <functional>
+
 #include "SdkFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/Serialize.h"
+#include "sdk/analytics/AppFlyerController.h"
+#include "sdk/core/Kernel.h"
 
 namespace {
 
@@ -46,8 +50,14 @@ TEST_P(KernelReadinessTest, Timeline) {
   EXPECT_EQ(sdk::Kernel::IsReady(), c.expectLoaded);
   EXPECT_EQ(go->GetComponent<sdk::Kernel>()->timedOut(), c.expectTimeOut);
   EXPECT_EQ(log.Count(engine::LogType::Log, "is not ready"), c.expectNotReadyLines);
+  // Each line names the laggard by its qualified type name, then its short name.
+  EXPECT_EQ(
+      log.Count(engine::LogType::Log, "Service:Pelvo (anonymous namespace)::SlowService is not ready SlowService"),
+      c.expectNotReadyLines);
   // A throwing Register is logged and does not stop start-up.
-  if (c.timeScale > 0) EXPECT_EQ(log.Count(engine::LogType::Error, "ThrowingService.Register failed"), 1);
+  if (c.timeScale > 0) {
+    EXPECT_EQ(log.Count(engine::LogType::Error, "ThrowingService.Register failed"), 1);
+  }
   if (!c.expectLoaded) return;
   // A late subscriber never runs.
   int late = 0;
@@ -101,6 +111,72 @@ TEST(KernelTables, SegmentsAndFrameRateSamples) {
   EXPECT_EQ(sdk::Kernel::FpsValue(0.04f), 24);
   EXPECT_EQ(sdk::Kernel::FpsValue(0.f), std::nullopt);
   EXPECT_EQ(sdk::Kernel::FpsValue(1e-12f), std::nullopt);
+}
+
+TEST_F(SdkTest, AFinishedTutorialWithoutIndexAsksForTheBanner) {
+  struct Case {
+    const char* label;
+    bool listener;
+    std::function<void()> call;
+    int wantRequests;
+    int wantNoManagerLines;
+  } cases[] = {
+      {"finish without index", true, [] { sdk::Kernel::LogFinishTutorial(-1); }, 1, 0},
+      {"finish of a numbered tutorial", true, [] { sdk::Kernel::LogFinishTutorial(2); }, 0, 0},
+      {"start without index", true, [] { sdk::Kernel::LogStartTutorial(-1); }, 0, 0},
+      {"finish with no ad manager listening", false, [] { sdk::Kernel::LogFinishTutorial(-1); }, 0, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    sdk::Kernel::BannerStartRequested.Clear();
+    log.Clear();
+    int requests = 0;
+    if (c.listener) sdk::Kernel::BannerStartRequested.Add([&] { ++requests; });
+    c.call();
+    EXPECT_EQ(requests, c.wantRequests);
+    EXPECT_EQ(log.Count(engine::LogType::Log, "Ads:Pelvo no ad manager: the banner is not started"),
+              c.wantNoManagerLines);
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Log, "LogFinishTutorial"), 1);
+}
+
+TEST_F(SdkTest, ShowSdkInfoOpensTheInspectorThroughItsHook) {
+  sdk::Kernel::ShowSdkInfo();
+  EXPECT_EQ(log.Count(engine::LogType::Log, "no integration inspector in this build"), 1);
+  int opened = 0;
+  sdk::Kernel::ShowSdkInfoRequested.Add([&] { ++opened; });
+  sdk::Kernel::ShowSdkInfo();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "no integration inspector in this build"), 1);
+}
+
+TEST_F(SdkTest, HelpPageCarriesTheIdsInOrderEncoded) {
+  auto* fb = MakeKernelWithAnalytics();
+  auto* kernel = sdk::Kernel::kernel();
+  ASSERT_TRUE(kernel);
+  fb->AnalyticsInstanceId = "a b&c=d";
+  fb->FirebaseInstanceId = "fid/1";
+  engine::Application::version = "2.3.0+beta";
+  kernel->helpHost = "help.example.org:8443";
+  sdk::Kernel::OpenHelpAndSupport();
+  engine::Application::version = "1.0.0";
+  ASSERT_EQ(engine::Application::OpenedURLs().size(), 1u);
+  EXPECT_EQ(engine::Application::OpenedURLs()[0],
+            "https://help.example.org:8443/home?bundle_id=" + engine::Application::identifier +
+                "&platform=android&user_id=" + sdk::AppFlyerController::CustomerUserId() +
+                "&fb_analytics_instance_id=a%20b%26c%3Dd&fb_instance_id=fid%2F1&af_user_id=" +
+                sdk::AppFlyerController::GetUserId() + "&app_version=2.3.0%2Bbeta");
+
+  // A host that is not a bare host name opens nothing and names the field.
+  for (const char* bad : {"", "https://help.example.org", "help.example.org/home", "help.example.org?x=1",
+                          "help.example.org:", "evil.org#"}) {
+    SCOPED_TRACE(bad);
+    log.Clear();
+    kernel->helpHost = bad;
+    sdk::Kernel::OpenHelpAndSupport();
+    EXPECT_EQ(engine::Application::OpenedURLs().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "field helpHost"), 1);
+  }
 }
 
 }  // namespace

@@ -74,6 +74,43 @@ TEST(SavedValueText, ListsAsText) {
   EXPECT_EQ(sdk::QuernoSerializationExtensions::ListIntFromString("-3,0,7"), (std::vector<int>{-3, 0, 7}));
 }
 
+TEST(SavedValueText, ListsTypedWithBlanksReadAsTheirNumbers) {
+  struct Case {
+    const char* text;
+    std::vector<int> ints;
+    bool parses;
+  } cases[] = {
+      {"1, 4, 8", {1, 4, 8}, true},
+      {" 2 ,3\t", {2, 3}, true},
+      {"7", {7}, true},
+      {"1, x, 8", {}, false},
+      {"1,,2", {}, false},
+      {"1 2", {}, false},  // a blank inside a number is not a separator
+      {" ", {}, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::LogCapture log;
+    EXPECT_EQ(sdk::QuernoSerializationExtensions::ListIntFromString(c.text), c.ints);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "Parse err"), c.parses ? 0 : 1);
+  }
+  engine::LogCapture log;
+  EXPECT_EQ(sdk::QuernoSerializationExtensions::ListFloatFromString("0.5, 2"), (std::vector<float>{0.5f, 2.f}));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(SdkTest, ASavedListThatDoesNotReadGivesTheDefaultsWithOneError) {
+  PlayerPrefs::SetString("arr_key", "3, 5");
+  sdk::PlayerPrefRemoteArrayInt arr("arr_key", {9});
+  EXPECT_EQ(arr.SavedData(), (std::vector<int>{3, 5}));
+  PlayerPrefs::SetString("arr_key", "3;5");
+  EXPECT_EQ(arr.SavedData(), (std::vector<int>{9}));
+  EXPECT_EQ(arr.Value(), (std::vector<int>{9}));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "saved value of arr_key \"3;5\""), 1);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Parse err"), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("arr_key"), "3;5");  // nothing saved is overwritten
+}
+
 // Remote-backed values after one real fetch, under each fetch status.
 struct RemoteBackedCase {
   const char* name;
