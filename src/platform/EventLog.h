@@ -2,7 +2,8 @@
 // The vendor-event log: every analytics event, user property, attribution
 // event and ad revenue the stand-ins are given is appended as one JSON line
 // to "<data folder>/vendor-events.jsonl" (or a path that was set), so a run
-// can be inspected. Safe from any thread. Keys, ids and tokens never appear
+// can be inspected. The log is never written through a link planted at its
+// name (that is reported once). Safe from any thread. Keys, ids and tokens never appear
 // in full: callers pass them through Mask().
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
@@ -88,7 +89,7 @@ std::string DefaultText(const ConfigDefault& d) {
   struct V {
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(int64_t i) const { return std::to_string(i); }
-    std::string operator()(double x) const { return nlohmann::json(x).dump(); }
+    std::string operator()(double x) const { return engine::DumpJsonText(nlohmann::json(x)); }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
   };
   return std::visit(V{}, d);
@@ -120,19 +121,18 @@ void FinishFetch(bool ok, FetchFailureReason reason, std::map<std::string, std::
   if (done) done(ok ? TaskStatus::Completed : TaskStatus::Faulted);
 }
 
-bool ParseValues(const std::string& text, std::map<std::string, std::string>& out, std::string& error) {
-  try {
-    auto j = nlohmann::json::parse(text);
-    if (!j.is_object()) {
-      error = "the answer is not a JSON object";
-      return false;
-    }
-    for (auto& [k, v] : j.items()) out[k] = v.is_string() ? v.get<std::string>() : v.dump();
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
+// The answer of a fetch from `url`: one JSON object of values. Errors name
+// the URL and the position, never the text.
+bool ParseValues(const std::string& text, const std::string& url, std::map<std::string, std::string>& out,
+                 std::string& error) {
+  nlohmann::json j;
+  if (!engine::ParseJsonText(text, url, j, error)) return false;
+  if (!j.is_object()) {
+    error = url + ": the answer is not a JSON object";
     return false;
   }
+  for (auto& [k, v] : j.items()) out[k] = v.is_string() ? v.get<std::string>() : engine::DumpJsonText(v);
+  return true;
 }
 
 bool EqualsNoCase(const std::string& a, const char* b) {
@@ -380,11 +380,11 @@ void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::functi
     engine::Http::Send(request, [epoch, url = rc.url, done = std::move(done)](const engine::HttpResponse& res) {
       if (epoch != g_Epoch.load()) return;
       std::map<std::string, std::string> values;
-      std::string error = res.error;
-      if (res.ok() && ParseValues(res.body, values, error)) {
+      std::string error = url + ": " + res.error;
+      if (res.ok() && ParseValues(res.body, url, values, error)) {
         FinishFetch(true, FetchFailureReason::Invalid, std::move(values), done);
       } else {
-        Debug::LogError("Firebase Remote Config: fetch from " + url + " failed: " + error);
+        Debug::LogError("Firebase Remote Config: fetch failed: " + error + "; the values in use are kept");
         FinishFetch(false, FetchFailureReason::Error, {}, done);
       }
     });

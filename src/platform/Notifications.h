@@ -2,7 +2,10 @@
 // Local-notification stand-in in the shape of Android's notification
 // centre: a channel, notifications scheduled by id (a later one with the same
 // id replaces the earlier), cancel, status. Kept in
-// "<data folder>/notifications.json", written atomically. Main thread only.
+// "<data folder>/notifications.json", written atomically. A damaged or
+// unreadable file is moved aside under a name of its own (or, when it cannot
+// be moved, kept as it is and not saved over); an entry out of range is
+// reported and dropped, the rest kept. Main thread only.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -32,7 +35,8 @@ class AndroidNotificationCenter {
  public:
   static void RegisterNotificationChannel(const AndroidNotificationChannel& channel);
   static std::vector<AndroidNotificationChannel> Channels();
-  // Schedules under an id the centre chooses; returns it (-1 when refused).
+  // Schedules under an id the centre chooses, the next one not in use;
+  // returns it (-1 when refused).
   static int SendNotification(const AndroidNotification& n, const std::string& channelId);
   static bool SendNotificationWithExplicitID(const AndroidNotification& n, const std::string& channelId, int id);
   static bool UpdateScheduledNotification(int id, const AndroidNotification& n, const std::string& channelId);

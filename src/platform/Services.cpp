@@ -94,7 +94,7 @@ class Reader {
       return;
     }
     if (!m_J[k].is_object()) Fail(Field(k), "must be an object or null");
-    out = m_J[k].dump();
+    out = engine::DumpJsonText(m_J[k]);
   }
   const json* Child(const std::string& k) { return Has(k) ? &m_J[k] : nullptr; }
   std::string Field(const std::string& k) const { return m_Path.empty() ? k : m_Path + "." + k; }
@@ -208,8 +208,8 @@ ServicesConfig ParseJson(const json& root) {
       if (!vals->is_object()) Reader::Fail("remoteConfig.values", "must be an object");
       for (auto& [k, v] : vals->items()) {
         if (v.is_string()) c.remoteConfig.values[k] = v.get<std::string>();
-        else if (v.is_number() || v.is_boolean()) c.remoteConfig.values[k] = v.dump();
-        else if (v.is_object() || v.is_array()) c.remoteConfig.values[k] = v.dump();
+        else if (v.is_number() || v.is_boolean() || v.is_object() || v.is_array())
+          c.remoteConfig.values[k] = engine::DumpJsonText(v);
         else Reader::Fail("remoteConfig.values." + k, "must be a text, number, boolean, object or list");
       }
     }
@@ -264,23 +264,28 @@ void Services::SetPath(const std::string& path) {
 
 ServicesConfig Services::Parse(const std::string& text) {
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw std::runtime_error(std::string("not valid JSON: ") + e.what());
-  }
+  std::string error;
+  if (!engine::ParseJsonText(text, "services text", root, error)) throw std::runtime_error(error);
   return ParseJson(root);
 }
 
 bool Services::Load() {
   std::string path = Path();
-  std::string text;
-  if (!engine::ReadFile(path, text)) {
+  std::string text, error;
+  if (!engine::ReadFile(path, text, &error)) {
     Install(ServicesConfig{});
-    return true;
+    if (error == "not found") return true;
+    engine::Debug::LogError("Services file " + path + " cannot be read (" + error + "); using the defaults");
+    return false;
+  }
+  json root;
+  if (!engine::ParseJsonText(text, path, root, error)) {
+    engine::Debug::LogError("Services file " + error + "; using the defaults");
+    Install(ServicesConfig{});
+    return false;
   }
   try {
-    Install(Parse(text));
+    Install(ParseJson(root));
     engine::Debug::Log("Services file " + path + " loaded");
     return true;
   } catch (const std::exception& e) {

@@ -4,8 +4,9 @@
 // login result, device state). JSON in the data folder, "services.json"
 // unless another path is set; the format is documented in
 // docs/services-file.md. A missing file gives the defaults (ads fill,
-// nothing fails); a malformed one is reported once, naming the file and the
-// field, and the defaults are used.
+// nothing fails); a malformed or unreadable one is reported once, naming the
+// file and the field (or what kept it from being read), and the defaults
+// are used.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -99,7 +100,8 @@ class Services {
   // "<data folder>/services.json" unless a path was set.
   static std::string Path();
   static void SetPath(const std::string& path);  // empty: back to the default
-  // Reads the file; false when it was malformed (the defaults are then used).
+  // Reads the file; false when it was malformed or could not be read (the
+  // defaults are then used).
   static bool Load();
   // Parses text as a services file; throws std::runtime_error naming the field.
   static ServicesConfig Parse(const std::string& text);

@@ -23,14 +23,20 @@ std::string VendorSettings::DefaultPath() {
 
 VendorSettings VendorSettings::Load(const std::string& pathIn) {
   std::string path = pathIn.empty() ? DefaultPath() : pathIn;
-  std::string text;
-  if (!engine::ReadFile(path, text)) {
-    engine::Debug::LogWarning("Vendor settings " + path + " not found: no keys or ad units");
+  std::string text, why;
+  if (!engine::ReadFile(path, text, &why)) {
+    if (why == "not found") engine::Debug::LogWarning("Vendor settings " + path + " not found: no keys or ad units");
+    else engine::Debug::LogError("Vendor settings " + path + " cannot be read (" + why + "): no keys or ad units");
+    return {};
+  }
+  // The file holds keys: errors give the position, never the text.
+  nlohmann::json j;
+  if (!engine::ParseJsonText(text, path, j, why)) {
+    engine::Debug::LogError("Vendor settings " + why + ": no keys or ad units");
     return {};
   }
   std::string field;
   try {
-    auto j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("the top level must be an object");
     VendorSettings s;
     auto str = [&](const char* key, std::string& out) {

@@ -20,8 +20,9 @@ struct VendorSettings {
   std::string AdUnit(const std::string& format) const;
 
   static std::string DefaultPath();
-  // A missing file gives empty settings and a warning; a malformed one an
-  // error naming the file and field, and empty settings.
+  // A missing file gives empty settings and a warning; an unreadable one an
+  // error saying why, a malformed one an error naming the file and field (or
+  // the position, never the text); both give empty settings.
   static VendorSettings Load(const std::string& path = {});
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "PlatformFixture.h"
+#include "engine/core/Log.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -143,6 +144,54 @@ TEST_F(PlatformTest, RemoteConfigFetchesFromTheConfiguredUrl) {
   FirebaseRemoteConfig::ActivateAsync();
   EXPECT_EQ(FirebaseRemoteConfig::GetValue("max_level").LongValue(), 150);
   EXPECT_FALSE(FirebaseRemoteConfig::GetValue("cf_auto_splash_start").BooleanValue());
+}
+
+// An answer that cannot be used fails the fetch with one error naming the
+// URL (never quoting the answer); the values in use are kept.
+TEST_F(PlatformTest, RemoteConfigRefusesAnAnswerItCannotUse) {
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* problem;
+  } cases[] = {
+      {"deep", "{\"k\": " + std::string(300000, '[') + std::string(300000, ']') + "}", "nested deeper than 64 levels"},
+      {"damaged", R"({"k": "SECRETVALUE0123456789)", "not valid JSON (at byte"},
+      {"notAnObject", R"(["SECRETVALUE0123456789"])", "the answer is not a JSON object"},
+  };
+  std::string body;
+  httplib::Server server;
+  server.Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/json");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+  auto c = Config();
+  c.remoteConfig.url = "http://127.0.0.1:" + std::to_string(port) + "/config";
+  Configure(c);
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    body = k.body;
+    ResetFirebase();
+    FirebaseRemoteConfig::SetDefaultsAsync({{"k", "default"}});
+    engine::LogCapture log;
+    std::optional<TaskStatus> status;
+    FirebaseRemoteConfig::FetchAsync(0, [&](TaskStatus s) { status = s; });
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!status && std::chrono::steady_clock::now() < end) {
+      engine::MainThread::RunDue();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(status, TaskStatus::Faulted);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error, c.remoteConfig.url), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error, k.problem), 1);
+    EXPECT_FALSE(log.Contains("SECRETVALUE"));
+    FirebaseRemoteConfig::ActivateAsync();
+    EXPECT_EQ(FirebaseRemoteConfig::GetValue("k").StringValue, "default");
+  }
+  server.stop();
+  t.join();
 }
 
 TEST_F(PlatformTest, MessagingTokenReachesEachHandlerOnceAndTopicsAreKept) {

@@ -1,5 +1,7 @@
 #include <fstream>
+#include <functional>
 
+#include "FilePermissions.h"
 #include "PlatformFixture.h"
 #include "engine/core/Log.h"
 
@@ -46,7 +48,7 @@ TEST_F(PlatformTest, ServicesFileValuesAndFormatOverridesApply) {
 
 struct BadFile {
   const char* name;
-  const char* text;
+  std::string text;
   const char* field;  // expected in the error
 };
 
@@ -75,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"unknownField", R"({"ads": {"banner": {"fillrate": 1}}})", "ads.banner.fillrate"},
                       BadFile{"reachability", R"({"device": {"reachability": "5g"}})", "device.reachability"},
                       BadFile{"remoteValue", R"({"remoteConfig": {"values": {"k": null}}})",
-                              "remoteConfig.values.k"}),
+                              "remoteConfig.values.k"},
+                      BadFile{"deep",
+                              R"({"remoteConfig": {"values": {"k": )" + std::string(300000, '[') +
+                                  std::string(300000, ']') + "}}}",
+                              "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformTest, VendorSettingsComeFromTheFileAndAreLoggedMasked) {
@@ -102,6 +108,74 @@ TEST_F(PlatformTest, MalformedVendorSettingsNameTheField) {
   auto s = VendorSettings::Load();
   EXPECT_TRUE(s.adUnits.empty());
   EXPECT_EQ(log.Count(engine::LogType::Error, "adUnits.banner"), 1);
+}
+
+// Files holding keys: an error gives the file and the position, never the text.
+TEST_F(PlatformTest, DamagedVendorSettingsNameThePositionNeverTheKey) {
+  const std::string key = "MEDIATIONKEY" + std::string(74, 'K');
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"cutInTheKey", R"({"mediationSdkKey": ")" + key, "not valid JSON (at byte"},
+      {"cutAfterTheKey", R"({"mediationSdkKey": ")" + key + R"(", "adUnits": {"banner": )", "not valid JSON (at byte"},
+      {"deep", R"({"mediationSdkKey": ")" + key + R"(", "adUnits": )" + std::string(300000, '['),
+       "nested deeper than 64 levels"},
+  };
+  std::string file = (m_Dir / "vendor-settings.json").string();
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(file, c.text);
+    engine::LogCapture log;
+    auto s = VendorSettings::Load();
+    EXPECT_TRUE(s.mediationSdkKey.empty());
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error, file), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error, c.problem), 1);
+    EXPECT_FALSE(log.Contains("MEDIATIONKEY"));
+    EXPECT_FALSE(log.Contains("KKKK"));
+  }
+}
+
+// A file that is there but cannot be read is reported as such (not as
+// missing), once, and the defaults are used.
+TEST_F(PlatformTest, UnreadableConfigFilesSayWhatHappened) {
+  struct Loader {
+    const char* file;
+    std::function<bool()> load;  // true when the defaults are in use
+  } loaders[] = {
+      {"services.json",
+       [] {
+         Services::Reset();
+         return !Services::Load() && Services::Get()->latency == ServicesConfig{}.latency;
+       }},
+      {"vendor-settings.json", [] { return VendorSettings::Load().mediationSdkKey.empty(); }},
+  };
+  struct Kind {
+    const char* name;
+    bool directory;
+    const char* reason;
+  } kinds[] = {{"directory", true, "cannot be read (is a directory)"},
+               {"noPermission", false, "cannot be read (Permission denied)"}};
+  for (auto& l : loaders)
+    for (auto& k : kinds) {
+      SCOPED_TRACE(std::string(l.file) + " " + k.name);
+      auto path = m_Dir / l.file;
+      std::filesystem::remove_all(path);
+      FilePermissions perms;
+      if (k.directory) {
+        std::filesystem::create_directories(path);
+      } else {
+        Write(path, "{}");
+        if (!perms.Deny(path, R_OK)) GTEST_SKIP() << "file permissions are not enforced here";
+      }
+      engine::LogCapture log;
+      EXPECT_TRUE(l.load());
+      EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+      EXPECT_EQ(log.Count(engine::LogType::Error, path.string() + " " + k.reason), 1);
+      EXPECT_FALSE(log.Contains("not found"));
+    }
 }
 
 TEST(MaskTest, HidesAllButAShortTail) {

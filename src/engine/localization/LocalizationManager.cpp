@@ -35,18 +35,20 @@ const std::string kFolder = "Localization/";
 
 bool ReadJson(const std::string& resource, Json& out, bool reportMissing) {
   std::string file = Resources::FileFor(typeid(TextAsset), resource);
-  std::string text;
-  if (file.empty() || !ReadFile(file, text)) {
+  if (file.empty()) {
     if (reportMissing) Debug::LogError("Localization: missing " + resource + ".json under the assets folder");
     return false;
   }
-  try {
-    out = Json::parse(text);
-    return true;
-  } catch (const std::exception& e) {
-    Debug::LogError("Localization: " + file + " is not valid JSON: " + e.what());
+  std::string text, why;
+  if (!ReadFile(file, text, &why)) {
+    Debug::LogError("Localization: " + file + (why == "not found" ? " is missing" : " cannot be read (" + why + ")"));
     return false;
   }
+  if (!ParseJsonText(text, file, out, why)) {
+    Debug::LogError("Localization: " + why);
+    return false;
+  }
+  return true;
 }
 
 void LoadTerms(Language& lang) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/localization/LocalizationManager.h"
+#include "platform/FilePermissions.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -73,6 +74,38 @@ TEST_F(LocalizationTest, MissingTablesAreReportedAndLookupsShowTheTerm) {
   LocalizationManager::SetCurrentLanguageCode("xx");
   EXPECT_EQ(LocalizationManager::GetTranslation("Common/exit_now"), "Exit Now");
   EXPECT_TRUE(log.Contains("missing Localization/xx.json"));
+}
+
+// A table that cannot be used is reported with its file and what happened
+// (never quoting it); look-ups fall back to the default language.
+TEST_F(LocalizationTest, UnusableTablesSayWhatHappenedAndFallBack) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool unreadable;
+    const char* problem;
+  } cases[] = {
+      {"deep", R"({"Common": )" + std::string(300000, '{'), false, "nested deeper than 64 levels"},
+      {"damaged", R"({"Common": {"exit_now": "Quitter)", false, "not valid JSON (at byte"},
+      {"unreadable", R"({"Common": {"exit_now": "Quitter"}})", true, "cannot be read (Permission denied)"},
+  };
+  Application::systemLanguage = SystemLanguage::English;
+  std::string file = (dataDir / "assets/Localization/fr-FR.json").string();
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAsset("Localization/fr-FR.json", c.text);
+    LocalizationManager::Reset();
+    log.Clear();
+    FilePermissions perms;
+    if (c.unreadable && !perms.Deny(file, R_OK)) GTEST_SKIP() << "file permissions are not enforced here";
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguageCode("fr-FR"));
+    EXPECT_EQ(LocalizationManager::GetTranslation("Common/exit_now"), "Exit Now");
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(log.Count(LogType::Error, file), 1);
+    EXPECT_EQ(log.Count(LogType::Error, c.problem), 1);
+    EXPECT_FALSE(log.Contains("missing"));
+    EXPECT_FALSE(log.Contains("Quitter"));
+  }
 }
 
 }  // namespace
