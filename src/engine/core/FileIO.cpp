@@ -117,7 +117,9 @@ std::string Aside(const std::string& file, const std::string& tag, bool copy, st
 }  // namespace
 
 bool ReadFile(const std::string& file, std::string& out, std::string* error) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a named pipe planted at the path fails the regular-file check
+  // below instead of blocking the open; regular files ignore the flag.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     SetError(error, errno == ENOENT ? std::string("not found") : Errno());
     return false;

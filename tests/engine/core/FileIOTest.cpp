@@ -1,6 +1,7 @@
 #include "engine/core/FileIO.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,9 +27,13 @@ class FileIOTest : public testsupport::WorldTest {
 
 TEST_F(FileIOTest, ReadFileSaysWhyItCannotRead) {
   fs::create_directories(dataDir / "dir");
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
   struct Case {
     std::string file, why;
-  } cases[] = {{P("missing.txt"), "not found"}, {P("dir"), "is a directory"}, {"/dev/null", "is not a regular file"}};
+  } cases[] = {{P("missing.txt"), "not found"},
+               {P("dir"), "is a directory"},
+               {"/dev/null", "is not a regular file"},
+               {P("pipe"), "is not a regular file"}};  // must not block
   for (auto& c : cases) {
     std::string out = "untouched", why;
     EXPECT_FALSE(ReadFile(c.file, out, &why)) << c.file;
