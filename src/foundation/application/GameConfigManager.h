@@ -2,7 +2,10 @@
 // The game's tunable values: code defaults, overlaid by remote configuration
 // (a remote 0 or empty value keeps the default), with two per-level tables
 // read from JSON (remote text, else the packaged defaults "DefaultConfigs/...").
+#include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,8 @@
 namespace game {
 
 struct StepShowInterByLevelModel {
-  std::string level_namecode;
+  // Empty when the text holds null or leaves the member out: matches no level.
+  std::optional<std::string> level_namecode;
   int step = 0;
 };
 struct StepShowInterByLevelWrapper {
@@ -64,6 +68,8 @@ class GameConfigManager : public engine::Script {
 
  private:
   static std::string PackagedDefault(const char* path);
+  static void ParseTable(const char* key, const std::string& text,
+                         const std::function<void(const nlohmann::json&)>& fill);
 };
 
 }  // namespace game
