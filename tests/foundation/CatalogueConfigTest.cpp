@@ -158,3 +158,28 @@ TEST_F(FoundationTest, VersionCodeFromTheBuildConfiguration) {
   EXPECT_EQ(b->GetVersionCode(), 10020202);
   EXPECT_TRUE(b->AppsFlyerDevKey.empty());  // keys come from the vendor settings file only
 }
+
+TEST_F(FoundationTest, PerLevelInterstitialEntries) {
+  auto* cfg = GameConfigManager::getInstance();
+  ASSERT_TRUE(cfg);
+  struct Case {
+    const char* entries;
+    const char* level;
+    int expected;
+  } cases[] = {
+      // A null name code matches nothing, and the entries after it still count.
+      {R"([{"level_namecode":null,"step":7},{"level_namecode":"lv_ramen","step":4}])", "lv_ramen", 4},
+      {R"([{"level_namecode":null,"step":7}])", "", -1},
+      {R"([{"step":7}])", "", -1},  // a missing name code is null too
+      {R"([{"level_namecode":"","step":6}])", "", 6},  // two empty texts are equal
+      {R"([{"level_namecode":"lv_ramen","step":4},{"level_namecode":"lv_ramen","step":9}])", "lv_ramen", 4},
+  };
+  for (auto& c : cases) {
+    SetRemoteString("step_show_interstitial_by_level",
+                    std::string(R"({"list_step_show_inter_by_level":)") + c.entries + "}");
+    log.Clear();
+    cfg->LoadConfig();
+    EXPECT_EQ(cfg->GetStepShowInterByLevel(c.level), c.expected) << c.entries;
+    EXPECT_FALSE(log.Contains("Parse config error")) << c.entries;
+  }
+}

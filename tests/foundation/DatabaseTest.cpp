@@ -35,6 +35,39 @@ void RawExec(const std::string& path, const char* sql) {
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << msg;
 }
+
+// The first column of every row of a query of a test's own, joined by ",".
+std::string Query(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        auto* t = sqlite3_column_text(st, 0);
+        out += (out.empty() ? "" : ",") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+      }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files in `dir` whose names start with `prefix`.
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+  return out;
+}
+
+constexpr const char* kTables =
+    "select name from sqlite_master where type = 'table' and name like 'DB%' order by rowid";
 }  // namespace
 
 TEST_F(FoundationTest, FirstStartCopiesThePackagedFileThenOnlyOpensIt) {
@@ -176,6 +209,11 @@ TEST_F(FoundationTest, PropertyBlockJsonForm) {
   auto back = DBUserProperty::FromJson("{\"session_count\":3,\"unknown\":1}");
   EXPECT_EQ(back.session_count, 3);
   EXPECT_TRUE(back.level_play_star.empty());
+  // A text that is not UTF-8 is written with a replacement character, not refused.
+  p->user_property["bad\xff"] = "v\xfe";
+  std::string written;
+  ASSERT_NO_THROW(written = p->ToJson());
+  EXPECT_EQ(DBUserProperty::FromJson(written).user_property.at("bad\xef\xbf\xbd"), "v\xef\xbf\xbd");
 }
 
 TEST_F(FoundationTest, TablesGainMissingColumnsAndKeepTheirRows) {
@@ -250,7 +288,9 @@ TEST_F(FoundationTest, SaveErrorsAreLoggedAndKeptInMemory) {
 TEST_F(FoundationTest, ConfigurationLookups) {
   auto* db = DBService::getInstance();
   std::vector<std::shared_ptr<DBGameConfig>> rows{Config(1, "n", std::string(" 42 ")), Config(2, "f", std::string("1,234.5")),
-                                                  Config(3, "nul", std::nullopt), Config(4, "bad", std::string("x"))};
+                                                  Config(3, "nul", std::nullopt), Config(4, "bad", std::string("x")),
+                                                  Config(5, "paren", std::string("(2.5)")),
+                                                  Config(6, "hex", std::string("0x10"))};
   db->ReplaceItems(&rows);
   DBHelper::ClearCache();
   EXPECT_EQ(DBHelper::GetConfigInt("n", 0), 42);
@@ -259,6 +299,10 @@ TEST_F(FoundationTest, ConfigurationLookups) {
   EXPECT_EQ(DBHelper::GetConfigString("none", "d"), "d");
   EXPECT_EQ(DBHelper::GetConfigInt("bad", 9), 9);
   EXPECT_EQ(DBHelper::GetGameConfigInt("bad", 9), std::make_pair(false, 9));
+  EXPECT_FLOAT_EQ(DBHelper::GetConfigFloat("paren", 0), -2.5f);  // any number style
+  EXPECT_EQ(DBHelper::GetGameConfigDouble("paren", 0), std::make_pair(true, -2.5));
+  EXPECT_EQ(DBHelper::GetGameConfigFloat("hex", 9), std::make_pair(false, 9.f));  // not a style of these numbers
+  EXPECT_EQ(DBHelper::GetGameConfigInt("paren", 9), std::make_pair(false, 9));    // integers: digits and a sign only
   EXPECT_EQ(DBHelper::GetGameConfigString("N", "d"), std::make_pair(false, std::string("d")));  // case-sensitive
 }
 
@@ -331,4 +375,115 @@ TEST_F(FoundationTest, KillDuringSaveLoopKeepsTheLastCommittedProgress) {
   EXPECT_LE(rows[0]->level, last + 1);
   ASSERT_TRUE(rows[0]->data);
   EXPECT_EQ(rows[0]->data->level_play_count.at(rows[0]->level % 50), rows[0]->level);
+}
+
+TEST_F(FoundationTest, PackagedCopyThatIsNotADatabaseGivesAnEmptyOne) {
+  const std::string junk(4096, 'j'), playerJunk(2048, 'p');
+  for (bool playerFileDamaged : {false, true}) {
+    SCOPED_TRACE(playerFileDamaged ? "damaged player file" : "first start");
+    Restart();
+    fs::remove_all(dataDir / "assets");
+    for (auto& f : FilesStartingWith(dataDir, "xq_database.db")) fs::remove(f);
+    WriteAsset("xq_database.db", junk);
+    if (playerFileDamaged) std::ofstream(DbPath(), std::ios::binary) << playerJunk;
+    log.Clear();
+    DBService* db = nullptr;
+    ASSERT_NO_THROW(db = DBService::getInstance());
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(Query(DbPath(), kTables), "DBConfigVersion,DBGameData,DBGameConfig,DBUpdateTask");
+    EXPECT_EQ(log.Count(engine::LogType::Error, "the packaged copy is not a database"), 1);
+    auto aside = FilesStartingWith(dataDir, "xq_database.db.damaged-");
+    ASSERT_EQ(aside.size(), playerFileDamaged ? 1u : 0u);  // only the player's own file is kept
+    if (playerFileDamaged) {
+      EXPECT_EQ(Bytes(aside[0]), playerJunk);
+    }
+    DBHelper::SaveGameData(DBHelper::GetGameData());
+    EXPECT_EQ(db->GetList<DBGameData>().size(), 1u);
+  }
+}
+
+TEST_F(FoundationTest, DamagedFileThatCannotBeMovedAsideIsLeftAlone) {
+  // No free name beside it: every aside name is longer than a file name may be.
+  const std::string name = std::string(236, 'd') + ".db";
+  const std::string damaged(4096, 'x');
+  std::ofstream(dataDir / name, std::ios::binary) << damaged;
+  auto* db = engine::GameObject::Create("DBService")->AddComponent<DBService>();
+  db->DB_FILE_NAME = name;
+  ASSERT_NO_THROW(db->Init(nullptr));
+  EXPECT_FALSE(db->IsOpen());
+  EXPECT_EQ(log.Count(engine::LogType::Error, "cannot be moved aside"), 1);
+  EXPECT_FALSE(log.Contains("kept as"));
+  EXPECT_FALSE(log.Contains("replaced by a fresh database"));
+  DBHelper::SaveGameData(DBHelper::GetGameData());  // fails, and says so
+  EXPECT_EQ(log.Count(engine::LogType::Error, "save failed"), 1);
+  EXPECT_EQ(Bytes(dataDir / name), damaged);
+  EXPECT_EQ(FilesStartingWith(dataDir, std::string(236, 'd')).size(), 1u);
+}
+
+TEST_F(FoundationTest, DatabasePathThatIsALinkIsNotOpened) {
+  const fs::path target = dataDir / "elsewhere.db";
+  for (bool targetExists : {true, false}) {
+    SCOPED_TRACE(targetExists ? "link to a database" : "dangling link");
+    Restart();
+    fs::remove(DbPath());
+    fs::remove(target);
+    if (targetExists) RawExec(target.string(), "create table \"T\"(\"v\" integer); insert into \"T\" values (1);");
+    std::string before = targetExists ? Bytes(target) : "";
+    fs::create_symlink(target, DbPath());
+    log.Clear();
+    auto* db = DBService::getInstance();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(log.Count(engine::LogType::Error, "is a link"), 1);
+    EXPECT_FALSE(log.Contains("Database not in Persistent path"));
+    EXPECT_TRUE(fs::is_symlink(DbPath()));
+    EXPECT_EQ(fs::exists(target), targetExists);
+    if (targetExists) {
+      EXPECT_EQ(Bytes(target), before);
+    }
+  }
+  // The open itself refuses a link too (a link planted after the check).
+  sqlite::Connection c;
+  EXPECT_THROW(c.Open(DbPath(), sqlite::Connection::kReadWriteCreate | sqlite::Connection::kNoFollow), sqlite::Error);
+}
+
+TEST_F(FoundationTest, UnreadablePropertyBlockIsKeptAsideBeforeItIsReplaced) {
+  DBService::getInstance();
+  auto g = DBHelper::GetGameData();
+  g->data->level_play_star[3] = 2;
+  DBHelper::SaveGameData(g);
+  const std::string broken = R"({"level_play_star":{"3":2},"session_count":)";
+  RawExec(DbPath(), (R"(update "DBGameData" set "db_data" = ')" + broken + "'").c_str());
+  const std::string prefix = "xq_database.db.db_data-" + g->uid + ".unreadable-";
+
+  // Keeping the text aside fails (a folder stands at the file's name): the
+  // row is not written, so the text stays in the file.
+  Restart();
+  fs::create_directory(DbPath() + ".db_data-" + g->uid);
+  DBService::getInstance();
+  auto r = DBHelper::GetGameData();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->data->level_play_star.empty());  // the block starts fresh in memory
+  DBHelper::SaveGameData(r);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "cannot be kept aside"), 1);
+  EXPECT_EQ(Query(DbPath(), R"(select "db_data" from "DBGameData")"), broken);
+  fs::remove(DbPath() + ".db_data-" + g->uid);
+
+  Restart();
+  log.Clear();
+  DBService::getInstance();
+  r = DBHelper::GetGameData();
+  EXPECT_TRUE(FilesStartingWith(dataDir, prefix).empty());  // nothing is kept until the row is written
+  DBHelper::SaveGameData(r);
+  DBHelper::SaveGameData(r);
+  auto kept = FilesStartingWith(dataDir, prefix);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Bytes(kept[0]), broken);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "row " + g->uid + " has an unreadable db_data"), 1);
+  EXPECT_NE(Query(DbPath(), R"(select "db_data" from "DBGameData")"), broken);
+
+  Restart();
+  DBService::getInstance();
+  EXPECT_EQ(DBHelper::GetGameData()->data->login_day_count, 1);  // the fresh block was written
+  DBHelper::SaveGameData(DBHelper::GetGameData());
+  EXPECT_EQ(FilesStartingWith(dataDir, prefix).size(), 1u);
 }

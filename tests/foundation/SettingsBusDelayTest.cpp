@@ -11,6 +11,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/MyUtils.h"
 #include "foundation/utils/WaitForThreadedTask.h"
+#include "platform/Android.h"
 
 using namespace game;
 
@@ -220,6 +221,37 @@ TEST_F(FoundationTest, UtilityTables) {
   EXPECT_FALSE(active);
   EXPECT_TRUE(inactive);
   EXPECT_EQ(parent->transform()->children().size(), 1u);
+}
+
+TEST_F(FoundationTest, BatteryLevelLine) {
+  ApplicationConfig::SwitchEnv(GameEnv::Test);
+  std::pair<float, const char*> cases[] = {
+      {0.5f, "System info: battery level 50%"},
+      {0.125f, "System info: battery level 12.5%"},
+      {0.35f, "System info: battery level 35%"},
+      {1.f, "System info: battery level 100%"},
+  };
+  for (auto& [level, line] : cases) {
+    platform::Device::SetBatteryLevel(level);
+    log.Clear();
+    ApplicationManager::CheckIsLowBattery();
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u) << line;
+    EXPECT_EQ(lines[0].message, line);
+  }
+}
+
+TEST_F(FoundationTest, StoredDoublesReadInEveryStyle) {
+  std::pair<const char*, double> cases[] = {
+      {"1,000.25", 1000.25}, {"(1.5)", -1.5}, {" 2e3 ", 2000}, {"12abc", 0}, {"0x10", 0}, {"", 0},
+  };
+  for (auto& [text, expected] : cases) {
+    engine::PlayerPrefs::SetString("d", text);
+    EXPECT_DOUBLE_EQ(GamePlayerPrefs::GetDouble("d", 5), expected) << text;
+  }
+  EXPECT_DOUBLE_EQ(GamePlayerPrefs::GetDouble("missing", 5), 5);
+  GamePlayerPrefs::SetDouble("d", -0.1);
+  EXPECT_DOUBLE_EQ(GamePlayerPrefs::GetDouble("d", 5), -0.1);
 }
 
 TEST_F(FoundationTest, StudioEventsKeepTheRecentEventsText) {

@@ -2,10 +2,14 @@
 // encodings, colours, rotations, layout helpers and platform facts.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <set>
 
 #include "FoundationFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Script.h"
+#include "engine/core/Serialize.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
@@ -90,6 +94,146 @@ TEST_F(FoundationTest, StringFilesStayInTheDataFolder) {
   EXPECT_FALSE(fs::exists(dataDir / "outside.txt"));
   EXPECT_EQ(MyUtils::SaveTextureToFile(engine::Texture2D(1, 1), "../x.png"), "");
   EXPECT_FALSE(fs::exists(dataDir / "x.png"));
+}
+
+TEST_F(FoundationTest, OverlongNamesAreReportedNotThrown) {
+  const std::string longName(300, 'n');
+  fs::create_directories(dataDir / "Data");  // folders that exist: the long part is reached
+  fs::create_directories(dataDir / "Saves");
+  struct Case {
+    const char* what;
+    std::function<bool()> call;  // true when the call reported success
+  } cases[] = {
+      {"IsFileExist", [&] { return MyUtils::IsFileExist(longName); }},
+      {"ReadStringFromFile(name)", [&] { return MyUtils::ReadStringFromFile(longName).has_value(); }},
+      {"ReadStringFromFile(long folder)", [&] { return MyUtils::ReadStringFromFile(longName, "a.txt").has_value(); }},
+      {"ReadStringFromFile(long name)", [&] { return MyUtils::ReadStringFromFile("Saves", longName).has_value(); }},
+      {"SaveStringToFile(name)",
+       [&] {
+         MyUtils::SaveStringToFile("x", longName);
+         return !log.Contains("SaveStringToFile: ");
+       }},
+      {"SaveStringToFile(long folder)", [&] { return MyUtils::SaveStringToFile("x", longName, "a.txt"); }},
+      {"SaveStringToFile(long name)", [&] { return MyUtils::SaveStringToFile("x", "Saves", longName); }},
+  };
+  for (auto& c : cases) {
+    log.Clear();
+    bool ok = true;
+    EXPECT_NO_THROW(ok = c.call()) << c.what;
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_TRUE(log.Contains("too long")) << c.what;  // the reason is told
+  }
+}
+
+}  // namespace
+
+namespace removal {
+class Marker : public engine::Script {
+  ENGINE_OBJECT(Marker, engine::Script)
+ public:
+  static void Reflect(engine::TypeBuilder<Marker>&) {}
+};
+ENGINE_REGISTER(Marker)
+}  // namespace removal
+
+namespace {
+
+TEST_F(FoundationTest, RemoveChildrenCarryingAComponent) {
+  using removal::Marker;
+  auto make = [&](const char* name, engine::GameObject* parent, bool marked) {
+    auto* g = world->CreateGameObject(name, parent ? parent->transform() : nullptr);
+    if (marked) g->AddComponent<Marker>();
+    return engine::Ref<engine::GameObject>(g);
+  };
+  auto parent = make("P", nullptr, true);
+  auto a = make("A", parent.get(), true);
+  auto b = make("B", parent.get(), false);
+  auto underB = make("UnderB", b.get(), true);
+  auto inactive = make("Inactive", parent.get(), true);
+  auto other = make("Other", nullptr, true);
+  auto plain = make("Plain", nullptr, false);
+  inactive->SetActive(false);
+
+  MyUtils::RemoveAllChildrenObject<Marker>(parent.get());
+  world->Step();
+  EXPECT_TRUE(parent) << "the parent stays";
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(underB);
+  EXPECT_TRUE(inactive);
+  EXPECT_TRUE(other) << "outside the parent";
+
+  MyUtils::RemoveAllChildrenObject<Marker>();  // every active object of the scene
+  world->Step();
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(other);
+  EXPECT_TRUE(plain);
+}
+
+TEST_F(FoundationTest, NumbersInEveryStyle) {
+  struct Case {
+    const char* text;
+    std::optional<double> any;  // none: does not read
+    std::optional<int> integer;
+  } cases[] = {
+      {"42", 42, 42},
+      {" \t42\v\f", 42, 42},
+      {"+7", 7, 7},
+      {"-7", -7, -7},
+      {"1,234.5", 1234.5, std::nullopt},
+      {"1,5", 15, std::nullopt},  // a comma separates thousands
+      {"1,,2,", 12, std::nullopt},
+      {"(12.5)", -12.5, std::nullopt},
+      {" (12.5) ", -12.5, std::nullopt},
+      {"( 12.5)", std::nullopt, std::nullopt},  // no white space after a sign
+      {"12.5-", -12.5, std::nullopt},
+      {"\xC2\xA4" "3.25", 3.25, std::nullopt},
+      {"3.25 \xC2\xA4", 3.25, std::nullopt},
+      {"-\xC2\xA4 2", -2, std::nullopt},
+      {"1.5e3", 1500, std::nullopt},
+      {"2E-2", 0.02, std::nullopt},
+      {".5", 0.5, std::nullopt},
+      {"5.", 5, std::nullopt},
+      {"1e-400", 0, std::nullopt},  // too small: 0
+      {"2147483647", 2147483647, 2147483647},
+      {"-2147483648", -2147483648.0, -2147483647 - 1},
+      {"2147483648", 2147483648.0, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"   ", std::nullopt, std::nullopt},
+      {",5", std::nullopt, std::nullopt},
+      {"1.2.3", std::nullopt, std::nullopt},
+      {"--1", std::nullopt, std::nullopt},
+      {"- 1", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt},
+      {"(5", std::nullopt, std::nullopt},
+      {"-(5)", std::nullopt, std::nullopt},
+      {"5 5", std::nullopt, std::nullopt},
+      {"12abc", std::nullopt, std::nullopt},
+      {"1e", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},
+      {"1e400", std::nullopt, std::nullopt},  // beyond the range
+      {"1.5", 1.5, std::nullopt},
+  };
+  for (auto& c : cases) {
+    auto any = NumberText::ParseAny(c.text);
+    ASSERT_EQ(any.has_value(), c.any.has_value()) << "\"" << c.text << "\"";
+    if (any) {
+      EXPECT_DOUBLE_EQ(*any, *c.any) << "\"" << c.text << "\"";
+    }
+    EXPECT_EQ(NumberText::ParseInteger(c.text), c.integer) << "\"" << c.text << "\"";
+  }
+  EXPECT_EQ(NumberText::ParseAnyFloat("1e39"), std::nullopt);  // beyond a float
+  EXPECT_EQ(NumberText::ParseAnyFloat("0.1"), 0.1f);
+
+  // The unit texts read their number in the same styles.
+  EXPECT_EQ(MyUtils::ParseTime("1.5h"), 90);
+  EXPECT_EQ(MyUtils::ParseTime("1,5h"), 900);
+  EXPECT_EQ(MyUtils::ParseTimeToSecond("(2)m"), -120);
+  EXPECT_EQ(MyUtils::ParseTime("2x"), 0);
+  EXPECT_EQ(MyUtils::ParseTime("abch"), 0);
+  EXPECT_EQ(MyUtils::ParseTimeToSecond("1e300d"), std::numeric_limits<int>::max());
 }
 
 TEST_F(FoundationTest, TimeFrames) {
@@ -215,18 +359,30 @@ TEST_F(FoundationTest, ScaleAnimationsAndRectHelpers) {
 }
 
 TEST_F(FoundationTest, PlatformFacts) {
+  using L = engine::SystemLanguage;
   struct Case {
-    engine::SystemLanguage lang;
+    L lang;
     const char* code;
-  } langs[] = {{engine::SystemLanguage::Vietnamese, "vn"},
-               {engine::SystemLanguage::Indonesian, "in"},
-               {engine::SystemLanguage::ChineseSimplified, "en"},
-               {engine::SystemLanguage::Unknown, "en"}};
+  } langs[] = {{L::Afrikaans, "af"},  {L::Arabic, "ar"},     {L::Basque, "eu"},     {L::Belarusian, "by"},
+               {L::Bulgarian, "bg"},  {L::Catalan, "ca"},    {L::Chinese, "cn"},    {L::Czech, "cs"},
+               {L::Danish, "da"},     {L::Dutch, "nl"},      {L::English, "en"},    {L::Estonian, "et"},
+               {L::Faroese, "fo"},    {L::Finnish, "fi"},    {L::French, "fr"},     {L::German, "de"},
+               {L::Greek, "el"},      {L::Hebrew, "iw"},     {L::Hungarian, "hu"},  {L::Icelandic, "is"},
+               {L::Indonesian, "in"}, {L::Italian, "it"},    {L::Japanese, "ja"},   {L::Korean, "ko"},
+               {L::Latvian, "lv"},    {L::Lithuanian, "lt"}, {L::Norwegian, "no"},  {L::Polish, "pl"},
+               {L::Portuguese, "pt"}, {L::Romanian, "ro"},   {L::Russian, "ru"},    {L::SerboCroatian, "sh"},
+               {L::Slovak, "sk"},     {L::Slovenian, "sl"},  {L::Spanish, "es"},    {L::Swedish, "sv"},
+               {L::Thai, "th"},       {L::Turkish, "tr"},    {L::Ukrainian, "uk"},  {L::Vietnamese, "vn"},
+               {L::ChineseSimplified, "en"}, {L::ChineseTraditional, "en"}, {L::Unknown, "en"}};
   for (auto& c : langs) {
     engine::Application::systemLanguage = c.lang;
-    EXPECT_EQ(MyUtils::GetLanguageCode(), c.code);
+    EXPECT_EQ(MyUtils::GetLanguageCode(), c.code) << static_cast<int>(c.lang);
   }
-  engine::Application::systemLanguage = engine::SystemLanguage::English;
+  engine::Application::systemLanguage = L::Hebrew;
+  log.Clear();
+  MyUtils::GetLanguageCode();
+  EXPECT_EQ(log.Count(engine::LogType::Log, "Lang: IW"), 1);  // logged in capitals
+  engine::Application::systemLanguage = L::English;
 
   // The version code comes from the package manager of the current activity.
   platform::AndroidBridge::RegisterClass(platform::AndroidBridge::PlayerClass, [] {

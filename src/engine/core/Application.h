@@ -11,8 +11,12 @@ namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+// The device's system language. Values are only ever added at the end.
 enum class SystemLanguage { English, Vietnamese, Spanish, French, German, Portuguese, Russian, Japanese, Korean,
-                            ChineseSimplified, Thai, Indonesian, Unknown };
+                            ChineseSimplified, Thai, Indonesian, Unknown, Afrikaans, Arabic, Basque, Belarusian,
+                            Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, Estonian, Faroese, Finnish, Greek,
+                            Hebrew, Hungarian, Icelandic, Italian, Latvian, Lithuanian, Norwegian, Polish, Romanian,
+                            SerboCroatian, Slovak, Slovenian, Swedish, Turkish, Ukrainian, ChineseTraditional };
 
 class Application {
  public:

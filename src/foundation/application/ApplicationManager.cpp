@@ -1,5 +1,7 @@
 #include "foundation/application/ApplicationManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Serialize.h"
@@ -53,7 +55,7 @@ bool ApplicationManager::CheckIsLowMem() {
 
 bool ApplicationManager::CheckIsLowBattery() {
   float level = platform::Device::BatteryLevel();
-  if (ApplicationConfig::SHOW_LOG) SimpleLog::Log("System info: battery level " + std::to_string(level * 100) + "%");
+  if (ApplicationConfig::SHOW_LOG) SimpleLog::Log(fmt::format("System info: battery level {0}%", level * 100));
   return level > 0 && level <= low_battery;
 }
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
@@ -71,6 +72,24 @@ std::string GameConfigManager::PackagedDefault(const char* path) {
   return t->text;
 }
 
+// Parses one table text; a text that is not JSON, or whose entries have the
+// wrong types, is reported (naming the remote key, in every build) and the
+// table stays empty, so every level falls back to the global values.
+void GameConfigManager::ParseTable(const char* key, const std::string& text,
+                                   const std::function<void(const nlohmann::json&)>& fill) {
+  nlohmann::json j;
+  std::string error;
+  try {
+    if (engine::ParseJsonText(text, key, j, error)) {
+      fill(j);
+      return;
+    }
+  } catch (const std::exception& e) {
+    error = std::string(key) + ": " + e.what();
+  }
+  SimpleLog::LogError("Parse config error: " + error + " - StackTrace: (not available)");
+}
+
 void GameConfigManager::LoadConfig() {
   auto Int = [](const char* key, int current) { return sdk::ClampToInt(KravelFirebase_RemoteConfig::GetConfigInt(key, current)); };
   SetDefaultConfig();
@@ -83,37 +102,32 @@ void GameConfigManager::LoadConfig() {
   STEP_SHOW_INTER_MORE = Int("step_show_interstitial_more", STEP_SHOW_INTER_MORE);
   STEP_SHOW_INTER_BY_LEVEL = KravelFirebase_RemoteConfig::GetConfigString("step_show_interstitial_by_level", STEP_SHOW_INTER_BY_LEVEL);
   if (STEP_SHOW_INTER_BY_LEVEL.empty()) STEP_SHOW_INTER_BY_LEVEL = PackagedDefault(kDefaultStepShowInter);
-  try {
-    auto j = nlohmann::json::parse(STEP_SHOW_INTER_BY_LEVEL);
+  ParseTable("step_show_interstitial_by_level", STEP_SHOW_INTER_BY_LEVEL, [this](const nlohmann::json& j) {
     StepShowInterByLevelWrapper w;
     if (auto it = j.find("list_step_show_inter_by_level"); it != j.end() && !it->is_null())
-      for (auto& e : *it) w.list_step_show_inter_by_level.push_back({e.value("level_namecode", std::string()), e.value("step", 0)});
+      for (auto& e : *it) {
+        StepShowInterByLevelModel m;
+        if (auto n = e.find("level_namecode"); n != e.end() && !n->is_null()) m.level_namecode = n->get<std::string>();
+        m.step = e.value("step", 0);
+        w.list_step_show_inter_by_level.push_back(std::move(m));
+      }
     m_ListStepShowInterByLevel = std::move(w);
-  } catch (const std::exception& e) {
-    // Reported in every build, naming the remote key it came from.
-    SimpleLog::LogError(std::string("Parse config error: step_show_interstitial_by_level: ") + e.what() +
-                        " - StackTrace: (not available)");
-    m_ListStepShowInterByLevel = {};
-  }
+  });
 
   LEVEL_TIME = Int("level_time", LEVEL_TIME);
   LEVEL_TIME_BY_NAMECODE_CONFIG = KravelFirebase_RemoteConfig::GetConfigString("play_time", LEVEL_TIME_BY_NAMECODE_CONFIG);
   if (LEVEL_TIME_BY_NAMECODE_CONFIG.empty()) LEVEL_TIME_BY_NAMECODE_CONFIG = PackagedDefault(kDefaultLevelTime);
-  try {
-    auto j = nlohmann::json::parse(LEVEL_TIME_BY_NAMECODE_CONFIG);
+  ParseTable("play_time", LEVEL_TIME_BY_NAMECODE_CONFIG, [this](const nlohmann::json& j) {
     LevelTimeByNamecodeWrapper w;
     if (auto it = j.find("play_time"); it != j.end() && !it->is_null())
       for (auto& [k, v] : it->items()) w.play_time[k] = v.get<int>();
     m_ListLevelTimeByNamecode = std::move(w);
-  } catch (const std::exception& e) {
-    SimpleLog::LogError(std::string("Parse config error: play_time: ") + e.what() + " - StackTrace: (not available)");
-    m_ListLevelTimeByNamecode = {};
-  }
+  });
 }
 
 int GameConfigManager::GetStepShowInterByLevel(const std::string& level_name) const {
   for (auto& e : m_ListStepShowInterByLevel.list_step_show_inter_by_level)
-    if (e.level_namecode == level_name) return e.step;
+    if (e.level_namecode && *e.level_namecode == level_name) return e.step;
   return -1;
 }
 

@@ -4,6 +4,8 @@
 // read from JSON (remote text, else the packaged defaults "DefaultConfigs/...").
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@
 namespace game {
 
 struct StepShowInterByLevelModel {
-  std::string level_namecode;
+  // Empty when the text holds null or leaves the member out: matches no level.
+  std::optional<std::string> level_namecode;
   int step = 0;
 };
 struct StepShowInterByLevelWrapper {
@@ -68,6 +71,8 @@ class GameConfigManager : public engine::Script {
 
  private:
   static std::string PackagedDefault(const char* path);
+  static void ParseTable(const char* key, const std::string& text,
+                         const std::function<void(const nlohmann::json&)>& fill);
 };
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #include "foundation/application/GamePlayerPrefs.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "foundation/data/RecordTable.h"
+#include "foundation/utils/MyUtils.h"
 
 namespace game {
 
@@ -34,12 +34,7 @@ int GamePlayerPrefs::GetPlayCountLevel(int level) { return GetInt(PREF_CLICK_PLA
 
 double GamePlayerPrefs::GetDouble(const std::string& key, double d) {
   if (!PlayerPrefs::HasKey(key)) return d;
-  std::string s = PlayerPrefs::GetString(key, "");
-  const char* b = s.c_str();
-  while (*b == ' ' || *b == '\t') ++b;
-  char* end = nullptr;
-  double v = std::strtod(b, &end);
-  return end == b ? 0 : v;
+  return NumberText::ParseAny(PlayerPrefs::GetString(key, "")).value_or(0);
 }
 void GamePlayerPrefs::SetDouble(const std::string& key, double v) {
   std::ostringstream o;

@@ -1,48 +1,16 @@
 #include "foundation/data/DBHelper.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fmt/format.h>
 
 #include "engine/core/PlayerPrefs.h"
 #include "foundation/application/GamePlayerPrefs.h"
+#include "foundation/utils/MyUtils.h"
 #include "tracking/KravelTracking.h"
 
 namespace game {
 
 namespace {
 bool SameText(const Text& a, const std::string& b) { return a && *a == b; }
-
-// A decimal integer with optional white space around it and a leading sign.
-std::optional<int> ParseInt(const std::string& s) {
-  const char* b = s.c_str();
-  while (*b == ' ' || *b == '\t' || *b == '\n' || *b == '\r') ++b;
-  if (!*b) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(b, &end, 10);
-  if (end == b || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-  if (*end) return std::nullopt;
-  return static_cast<int>(v);
-}
-
-// A number in the invariant format: point as decimal separator, commas as
-// thousands separators, white space around it.
-std::optional<double> ParseNumber(const std::string& s) {
-  std::string t;
-  for (char c : s)
-    if (c != ',') t += c;
-  const char* b = t.c_str();
-  while (*b == ' ' || *b == '\t') ++b;
-  if (!*b) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(b, &end);
-  if (end == b) return std::nullopt;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end) return std::nullopt;
-  return v;
-}
 }  // namespace
 
 std::string DBHelper::GetPlayerId() { return GamePlayerPrefs::GetString(GamePlayerPrefs::PREF_GAME_PLAYER_ID, ""); }
@@ -171,7 +139,7 @@ std::string DBHelper::GetUserProperty(const std::shared_ptr<DBGameData>& g, cons
 
 int DBHelper::GetUserPropertyInt(const std::string& key, int d) { return GetUserPropertyInt(GetGameData(), key, d); }
 int DBHelper::GetUserPropertyInt(const std::shared_ptr<DBGameData>& g, const std::string& key, int d) {
-  return ParseInt(GetUserProperty(g, key, std::to_string(d))).value_or(d);
+  return NumberText::ParseInteger(GetUserProperty(g, key, std::to_string(d))).value_or(d);
 }
 
 void DBHelper::ClearUserProperty(const std::string& key) {
@@ -205,37 +173,36 @@ std::string DBHelper::GetConfigString(const std::string& name, const std::string
 
 int DBHelper::GetConfigInt(const std::string& name, int d) {
   auto c = GetGameConfigByName(name);
-  return c && c->value ? ParseInt(*c->value).value_or(d) : d;
+  return c && c->value ? NumberText::ParseInteger(*c->value).value_or(d) : d;
 }
 
 int DBHelper::GetConfigInt(const std::string& name, const std::vector<std::shared_ptr<DBGameConfig>>* list, int d) {
   auto c = GetGameConfigByName(name, list);
-  return c && c->value ? ParseInt(*c->value).value_or(d) : d;
+  return c && c->value ? NumberText::ParseInteger(*c->value).value_or(d) : d;
 }
 
 float DBHelper::GetConfigFloat(const std::string& name, float d) {
   auto c = GetGameConfigByName(name);
   if (!c || !c->value) return d;
-  auto v = ParseNumber(*c->value);
-  return v ? static_cast<float>(*v) : d;
+  return NumberText::ParseAnyFloat(*c->value).value_or(d);
 }
 
 std::pair<bool, float> DBHelper::GetGameConfigFloat(const std::string& name, float d) {
   auto c = GetGameConfigByName(name);
   if (c && c->value)
-    if (auto v = ParseNumber(*c->value)) return {true, static_cast<float>(*v)};
+    if (auto v = NumberText::ParseAnyFloat(*c->value)) return {true, *v};
   return {false, d};
 }
 std::pair<bool, double> DBHelper::GetGameConfigDouble(const std::string& name, double d) {
   auto c = GetGameConfigByName(name);
   if (c && c->value)
-    if (auto v = ParseNumber(*c->value)) return {true, *v};
+    if (auto v = NumberText::ParseAny(*c->value)) return {true, *v};
   return {false, d};
 }
 std::pair<bool, int> DBHelper::GetGameConfigInt(const std::string& name, int d) {
   auto c = GetGameConfigByName(name);
   if (c && c->value)
-    if (auto v = ParseInt(*c->value)) return {true, *v};
+    if (auto v = NumberText::ParseInteger(*c->value)) return {true, *v};
   return {false, d};
 }
 std::pair<bool, std::string> DBHelper::GetGameConfigString(const std::string& name, const std::string& d) {

@@ -1,6 +1,6 @@
 #include "foundation/data/DBService.h"
 
-#include <chrono>
+#include <cctype>
 #include <filesystem>
 
 #include "engine/core/FileIO.h"
@@ -49,13 +49,14 @@ std::string DBService::DatabasePath(const std::string& name) const {
 // never leaves a half-written database.
 bool DBService::CopyPackaged(const std::string& name, const std::string& path) {
   std::string packaged = engine::Application::assetsPath() + "/" + name;
-  std::string bytes;
-  if (!engine::ReadFile(packaged, bytes)) {
-    engine::Debug::LogError("Database: the packaged copy " + packaged + " cannot be read; starting an empty database");
+  std::string bytes, error;
+  if (!engine::ReadFile(packaged, bytes, &error)) {
+    engine::Debug::LogError("Database: the packaged copy " + packaged + " cannot be read (" + error +
+                            "); starting an empty database");
     return false;
   }
-  if (!engine::WriteFileAtomic(path, bytes)) {
-    engine::Debug::LogError("Database: cannot write " + path + "; starting an empty database");
+  if (!engine::WriteFileAtomic(path, bytes, &error)) {
+    engine::Debug::LogError("Database: " + error + "; starting an empty database");
     return false;
   }
   engine::Debug::Log("Database written");
@@ -64,40 +65,125 @@ bool DBService::CopyPackaged(const std::string& name, const std::string& path) {
 
 void DBService::OpenChecked(const std::string& path) {
   m_Statements.clear();
-  _connection.Open(path, sqlite::Connection::kReadWriteCreate);
+  // Never through a link planted at the database path.
+  _connection.Open(path, sqlite::Connection::kReadWriteCreate | sqlite::Connection::kNoFollow);
   auto st = _connection.Prepare("pragma quick_check");
   std::string result = st.Step() ? st.ColumnText(0).value_or("") : "";
   if (result != "ok") throw sqlite::Error(11 /* SQLITE_CORRUPT */, "database check failed: " + result);
 }
 
-void DBService::InitDB(const std::string& DatabaseName) {
-  std::string path = DatabasePath(DatabaseName);
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    engine::Debug::Log("Database not in Persistent path");
-    CopyPackaged(DatabaseName, path);
-  }
+bool DBService::OpenAndPrepare(const std::string& path, std::string& why) {
   try {
     OpenChecked(path);
     engine::Debug::Log("Final PATH: " + path);
     CreateDB();
+    return true;
   } catch (const sqlite::Error& e) {
     if (!e.IsCorrupt()) throw;
-    // A damaged file: keep it aside for inspection and start from a fresh copy.
     m_Statements.clear();
     _connection.Close();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string aside = path + ".damaged-" + std::to_string(stamp);
-    fs::rename(path, aside, ec);
-    if (ec) fs::remove(path, ec);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(path + suffix, ec);
-    engine::Debug::LogError("Database " + path + " is damaged (" + e.what() + "); kept as " + aside +
-                            " and replaced by a fresh database");
-    CopyPackaged(DatabaseName, path);
-    OpenChecked(path);
-    engine::Debug::Log("Final PATH: " + path);
-    CreateDB();
+    why = e.what();
+    return false;
   }
+}
+
+// The packaged copy just written is not a database: it is only a copy, so it
+// is removed and an empty database with the four tables takes its place.
+void DBService::StartEmpty(const std::string& path, const std::string& why) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec) {
+    engine::Debug::LogError("Database: the packaged copy written to " + path + " is not a database (" + why +
+                            ") and cannot be removed (" + ec.message() + "); the database is not opened");
+    return;
+  }
+  engine::Debug::LogError("Database: the packaged copy is not a database (" + why + "); starting an empty database");
+  std::string again;
+  if (!OpenAndPrepare(path, again))
+    engine::Debug::LogError("Database " + path + " cannot be created (" + again + "); the database is not opened");
+}
+
+void DBService::InitDB(const std::string& DatabaseName) {
+  std::string path = DatabasePath(DatabaseName);
+  m_Statements.clear();
+  _connection.Close();
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (fs::is_symlink(status)) {
+    engine::Debug::LogError("Database " + path + " is a link; it is neither opened nor replaced");
+    return;
+  }
+  if (ec && status.type() != fs::file_type::not_found) {
+    engine::Debug::LogError("Database " + path + " cannot be checked (" + ec.message() +
+                            "); the database is not opened");
+    return;
+  }
+  bool copied = false;
+  if (status.type() == fs::file_type::not_found) {
+    engine::Debug::Log("Database not in Persistent path");
+    copied = CopyPackaged(DatabaseName, path);
+  }
+  std::string why;
+  if (OpenAndPrepare(path, why)) return;
+  if (copied) {
+    StartEmpty(path, why);
+    return;
+  }
+
+  // A damaged file of the player's: move it, and any journal beside it, to
+  // names of their own, then start from a fresh copy. What cannot be moved
+  // stays where it is, and the database is then not opened at all.
+  std::string error;
+  std::string aside = engine::SetAsideFile(path, "damaged", &error);
+  if (aside.empty()) {
+    engine::Debug::LogError("Database " + path + " is damaged (" + why + ") and cannot be moved aside (" + error +
+                            "); it is left unchanged and the database is not opened");
+    return;
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::string companion = path + suffix;
+    if (fs::symlink_status(companion, ec).type() == fs::file_type::not_found) continue;
+    if (engine::SetAsideFile(companion, "damaged", &error).empty()) {
+      engine::Debug::LogError("Database " + path + " is damaged (" + why + "); kept as " + aside + ", but " +
+                              companion + " cannot be moved aside (" + error + "); the database is not opened");
+      return;
+    }
+  }
+  engine::Debug::LogError("Database " + path + " is damaged (" + why + "); kept as " + aside +
+                          " and replaced by a fresh database");
+  copied = CopyPackaged(DatabaseName, path);
+  if (OpenAndPrepare(path, why)) return;
+  if (copied) {
+    StartEmpty(path, why);
+  } else {
+    engine::Debug::LogError("Database " + path + " cannot be created (" + why + "); the database is not opened");
+  }
+}
+
+namespace {
+// A row's key as part of a file name: letters, digits, "-" and "_" only.
+std::string FileSafe(const std::string& key) {
+  std::string out;
+  for (char c : key.substr(0, 64))
+    out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+  return out.empty() ? "row" : out;
+}
+}  // namespace
+
+void DBService::KeepUnreadableBlock(const DBGameData& row) {
+  if (!row.m_UnreadableDbData) return;
+  std::string staging = DatabasePath(DB_FILE_NAME) + ".db_data-" + FileSafe(row.uid);
+  std::string error, kept;
+  if (engine::WriteFileAtomic(staging, *row.m_UnreadableDbData, &error))
+    kept = engine::SetAsideFile(staging, "unreadable", &error);
+  if (kept.empty())
+    throw sqlite::Error(10 /* SQLITE_IOERR */, "DBGameData row " + row.uid +
+                                                   ": the unreadable db_data cannot be kept aside (" + error +
+                                                   "); the row is not written");
+  engine::Debug::LogError("DBGameData: row " + row.uid + " has an unreadable db_data (" + row.m_UnreadableDbDataError +
+                          "); it is kept as " + kept + " and replaced by a fresh property block");
+  row.m_UnreadableDbData.reset();
+  row.m_UnreadableDbDataError.clear();
 }
 
 template <typename T>

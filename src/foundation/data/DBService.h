@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -68,7 +69,18 @@ class DBService : public engine::Script {
   template <typename T> void ReplaceIn(const std::vector<std::shared_ptr<T>>& list);
   // Opens the file and checks that it is a readable database.
   void OpenChecked(const std::string& path);
+  // Opens, logs the path and runs the table pass; false (connection closed,
+  // `why` set) when the file is not a readable database.
+  bool OpenAndPrepare(const std::string& path, std::string& why);
+  void StartEmpty(const std::string& path, const std::string& why);
   bool CopyPackaged(const std::string& name, const std::string& path);
+  // A game-data row whose property block could not be read: the text is
+  // written to a file of its own beside the database before the row is
+  // written again; throws (the row is then not written) when it cannot be.
+  void KeepUnreadableBlock(const DBGameData& row);
+  template <typename T> void BeforeWrite(const T& item) {
+    if constexpr (std::is_same_v<T, DBGameData>) KeepUnreadableBlock(item);
+  }
 
   sqlite::Connection _connection;
   std::unordered_map<std::string, std::unique_ptr<sqlite::Statement>> m_Statements;
@@ -110,6 +122,7 @@ void DBService::InsertRow(const T& item, bool orReplace) {
     return std::string(orReplace ? "insert or replace into " : "insert into ") + sqlite::QuoteIdentifier(table.name) +
            " (" + cols + ") values (" + marks + ")";
   });
+  BeforeWrite(item);
   BindAll(st, item, true);
   st.Run();
   st.Reset();
@@ -162,6 +175,7 @@ void DBService::UpdateItem(const T* item) {
     return "update " + sqlite::QuoteIdentifier(table.name) + " set " + set + " where " +
            sqlite::QuoteIdentifier(table.columns[key].name) + "=?";
   });
+  BeforeWrite(*item);
   int p = 1;
   for (size_t i = 0; i < table.columns.size(); ++i)
     if (static_cast<int>(i) != key) table.columns[i].bind(*item, st, p++);

@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/FileIO.h"
 #include "foundation/application/ApplicationConfig.h"
 #include "foundation/application/GamePlayerPrefs.h"
 #include "foundation/utils/SimpleLog.h"
@@ -62,7 +63,7 @@ void AppendText(std::string& out, const Text& t) {
   if (!t)
     out += "null";
   else
-    out += nlohmann::json(*t).dump();
+    out += engine::DumpJsonText(nlohmann::json(*t));
 }
 
 struct Writer {
@@ -147,7 +148,7 @@ std::string DBUserProperty::ToJson() const {
     for (auto& [k, v] : user_property) {
       if (!first) o += ',';
       first = false;
-      o += nlohmann::json(k).dump() + ":" + nlohmann::json(v).dump();
+      o += engine::DumpJsonText(nlohmann::json(k)) + ":" + engine::DumpJsonText(nlohmann::json(v));
     }
     w.out += o + "}";
   }
@@ -169,12 +170,9 @@ std::string DBUserProperty::ToJson() const {
 
 DBUserProperty DBUserProperty::FromJson(const std::string& text) {
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("not valid JSON: ") + e.what());
-  }
-  if (!j.is_object()) throw std::runtime_error("not a JSON object");
+  std::string error;
+  if (!engine::ParseJsonText(text, "db_data", j, error)) throw std::runtime_error(error);
+  if (!j.is_object()) throw std::runtime_error("db_data: not a JSON object");
   DBUserProperty p;
   ReadText(j, "fcm_token", p.fcm_token);
   ReadNumber(j, "is_tester", p.is_tester);
@@ -226,11 +224,13 @@ void DBGameData::set_db_data(const Text& value) {
   if (!value) return;
   try {
     data = std::make_shared<DBUserProperty>(DBUserProperty::FromJson(*value));
+    m_UnreadableDbData.reset();
   } catch (const std::exception& e) {
-    // Keep the row (its level and counters in columns); the block starts fresh.
+    // Keep the row (its level and counters in columns); the block starts
+    // fresh, and the text is kept aside when the row is next written.
     data.reset();
-    SimpleLog::LogError("DBGameData: unreadable db_data of row " + uid + " (" + e.what() +
-                        "); its property block starts fresh");
+    m_UnreadableDbData = value;
+    m_UnreadableDbDataError = e.what();
   }
 }
 

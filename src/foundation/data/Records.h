@@ -84,9 +84,14 @@ class DBGameData : public CachableObject {
   // The stored form of `data`: its JSON text, or an empty reference.
   Text db_data() const;
   // Reads `data` from the text; an empty reference leaves it unchanged.
-  // Text that cannot be read leaves `data` empty and is reported (the row
-  // is kept; Normalize gives it a fresh block).
+  // Text that cannot be read leaves `data` empty (Normalize gives it a fresh
+  // block) and is held below, so that the database service keeps it aside
+  // before the row is written again.
   void set_db_data(const Text& value);
+  // The unreadable db_data text as read, and why it could not be read; not
+  // columns. Cleared once the text is kept aside (by a const write).
+  mutable Text m_UnreadableDbData;
+  mutable std::string m_UnreadableDbDataError;
 
   static std::shared_ptr<DBGameData> NewGameData();
   static std::shared_ptr<DBUserProperty> NewUserProperties();

@@ -6,6 +6,8 @@
 
 namespace game::sqlite {
 
+static_assert(Connection::kNoFollow == SQLITE_OPEN_NOFOLLOW);
+
 bool Error::IsCorrupt() const { return m_Code == SQLITE_CORRUPT || m_Code == SQLITE_NOTADB; }
 bool Error::IsConstraint() const { return m_Code == SQLITE_CONSTRAINT; }
 

@@ -31,6 +31,8 @@ class Connection {
  public:
   // SQLite's open flags: read-write (2) | create (4).
   static constexpr int kReadWriteCreate = 6;
+  // Refuses a database path that is a symbolic link (SQLite 3.31 and later).
+  static constexpr int kNoFollow = 0x01000000;
 
   Connection() = default;
   ~Connection();

@@ -169,7 +169,11 @@ std::shared_ptr<engine::Texture2D> MyUtils::LoadImageCache(const std::string& ur
 
 bool MyUtils::IsFileExist(const std::string& filename) {
   if (!SafeName("IsFileExist", filename)) return false;
-  return fs::is_directory(DataFolder() + filename);
+  std::error_code ec;
+  bool found = fs::is_directory(DataFolder() + filename, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    engine::Debug::LogError("IsFileExist: " + DataFolder() + filename + ": " + ec.message());
+  return found;
 }
 
 std::string MyUtils::GetFilePath(const std::string&) { return DataFolder(); }
@@ -181,9 +185,9 @@ void MyUtils::SaveStringToFile(const std::string& data, const std::string& filen
   engine::Debug::Log("Data: " + data);
   std::error_code ec;
   fs::create_directories(DataFolder(), ec);
-  std::string error;
-  if (ec || !WriteFileAtomic(path, data, error))
-    engine::Debug::LogError("SaveStringToFile: " + path + ": " + (ec ? ec.message() : error));
+  std::string error = ec ? ec.message() : "";
+  if (ec || !engine::WriteFileAtomic(path, data, &error))
+    engine::Debug::LogError("SaveStringToFile: " + path + ": " + error);
 }
 
 bool MyUtils::SaveStringToFile(const std::string& data, const std::string& folder, const std::string& filename) {
@@ -195,7 +199,7 @@ bool MyUtils::SaveStringToFile(const std::string& data, const std::string& folde
   std::error_code ec;
   fs::create_directories(dir, ec);
   std::string error = ec ? ec.message() : "";
-  if (ec || !WriteFileAtomic(path, data, error)) {
+  if (ec || !engine::WriteFileAtomic(path, data, &error)) {
     engine::Debug::LogWarning("Save string fail: " + error);
     return false;
   }
@@ -203,10 +207,14 @@ bool MyUtils::SaveStringToFile(const std::string& data, const std::string& folde
 }
 
 namespace {
+// A missing file reads as none; any other failure is also reported.
 std::optional<std::string> ReadLogged(const std::string& path) {
   engine::Debug::Log("Read string from file: " + path);
-  auto text = fs::is_regular_file(path) ? ReadFile(path) : std::nullopt;
-  engine::Debug::Log("Data: " + text.value_or(""));
+  std::string text, error;
+  bool read = engine::ReadFile(path, text, &error);
+  engine::Debug::Log("Data: " + (read ? text : std::string()));
+  if (!read && error != "not found") engine::Debug::LogError("ReadStringFromFile: " + path + ": " + error);
+  if (!read) return std::nullopt;
   return text;
 }
 }  // namespace

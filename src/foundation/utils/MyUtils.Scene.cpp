@@ -195,20 +195,50 @@ int MyUtils::GetAndroidVersionCode() {
 
 std::string MyUtils::GetLanguageCode() {
   using L = engine::SystemLanguage;
-  std::string code = "EN";
+  std::string code = "EN";  // Chinese in its simplified and traditional forms, and unknown languages
   switch (engine::Application::systemLanguage) {
+    case L::Afrikaans: code = "AF"; break;
+    case L::Arabic: code = "AR"; break;
+    case L::Basque: code = "EU"; break;
+    case L::Belarusian: code = "BY"; break;
+    case L::Bulgarian: code = "BG"; break;
+    case L::Catalan: code = "CA"; break;
+    case L::Chinese: code = "CN"; break;
+    case L::Czech: code = "CS"; break;
+    case L::Danish: code = "DA"; break;
+    case L::Dutch: code = "NL"; break;
     case L::English: code = "EN"; break;
-    case L::Vietnamese: code = "VN"; break;
-    case L::Spanish: code = "ES"; break;
+    case L::Estonian: code = "ET"; break;
+    case L::Faroese: code = "FO"; break;
+    case L::Finnish: code = "FI"; break;
     case L::French: code = "FR"; break;
     case L::German: code = "DE"; break;
-    case L::Portuguese: code = "PT"; break;
-    case L::Russian: code = "RU"; break;
+    case L::Greek: code = "EL"; break;
+    case L::Hebrew: code = "IW"; break;
+    case L::Hungarian: code = "HU"; break;
+    case L::Icelandic: code = "IS"; break;
+    case L::Indonesian: code = "IN"; break;
+    case L::Italian: code = "IT"; break;
     case L::Japanese: code = "JA"; break;
     case L::Korean: code = "KO"; break;
+    case L::Latvian: code = "LV"; break;
+    case L::Lithuanian: code = "LT"; break;
+    case L::Norwegian: code = "NO"; break;
+    case L::Polish: code = "PL"; break;
+    case L::Portuguese: code = "PT"; break;
+    case L::Romanian: code = "RO"; break;
+    case L::Russian: code = "RU"; break;
+    case L::SerboCroatian: code = "SH"; break;
+    case L::Slovak: code = "SK"; break;
+    case L::Slovenian: code = "SL"; break;
+    case L::Spanish: code = "ES"; break;
+    case L::Swedish: code = "SV"; break;
     case L::Thai: code = "TH"; break;
-    case L::Indonesian: code = "IN"; break;
+    case L::Turkish: code = "TR"; break;
+    case L::Ukrainian: code = "UK"; break;
+    case L::Vietnamese: code = "VN"; break;
     case L::ChineseSimplified:
+    case L::ChineseTraditional:
     case L::Unknown: code = "EN"; break;
   }
   engine::Debug::Log("Lang: " + code);

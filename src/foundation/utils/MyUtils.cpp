@@ -3,16 +3,20 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <random>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "platform/Android.h"
 
 namespace game {
@@ -44,6 +48,21 @@ void MyUtils::RemoveAllChildrenObject(GameObject* parent, const std::vector<std:
     if (g == parent) continue;
     if (std::find(keep.begin(), keep.end(), g->name()) != keep.end()) continue;
     DestroyOne(g);
+  }
+}
+
+void MyUtils::RemoveObjectsCarrying(GameObject* parent, const std::function<bool(const engine::Component*)>& carries) {
+  std::vector<GameObject*> all;
+  if (parent)
+    CollectActive(parent, all);
+  else
+    for (engine::Transform* t : engine::World::Current().FindObjectsOfType<engine::Transform>(false))
+      all.push_back(t->gameObject());
+  for (GameObject* g : all) {
+    if (g == parent) continue;
+    auto components = g->GetComponents<engine::Component>();
+    if (std::any_of(components.begin(), components.end(), [&](const engine::Component* c) { return carries(c); }))
+      DestroyOne(g);
   }
 }
 
@@ -150,9 +169,11 @@ namespace {
 int ParseUnit(const std::string& text, int d, int h, int m, int s) {
   if (text.empty()) return 0;
   char unit = text.back();
-  double n = std::strtod(text.substr(0, text.size() - 1).c_str(), nullptr);
+  double n = NumberText::ParseAny(text.substr(0, text.size() - 1)).value_or(0);
   int mult = unit == 'd' ? d : unit == 'h' ? h : unit == 'm' ? m : unit == 's' ? s : 0;
-  return static_cast<int>(n * mult);
+  double v = n * mult;
+  constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  return static_cast<int>(v < kMin ? kMin : v > kMax ? kMax : v);
 }
 }  // namespace
 int MyUtils::ParseTime(const std::string& t) { return ParseUnit(t, 1440, 60, 1, 0); }
@@ -350,5 +371,134 @@ std::string StringCase::FirstCharToUpper(const std::string* t) {
   s[0] = StringUtils::ToUpperFastIfAlphabet(s[0]);
   return s;
 }
+
+}  // namespace game
+
+// ---- numbers in text --------------------------------------------------------
+
+namespace game {
+namespace {
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr std::string_view kCurrencySign = "\xC2\xA4";  // the invariant currency sign
+
+// Reads `t` in the any-number style and writes the plain form that
+// from_chars takes ("-123.45e6"); false when the text is not a number.
+bool PlainNumber(std::string_view t, std::string& out, bool& tiny) {
+  size_t i = 0;
+  const size_t n = t.size();
+  bool negative = false, sign = false, parens = false, currency = false;
+  auto take = [&](std::string_view what) {
+    if (t.substr(i, what.size()) != what) return false;
+    i += what.size();
+    return true;
+  };
+  for (;;) {  // leading white space, sign or "(", currency sign
+    if (i < n && IsWhite(t[i]) && (!sign || currency)) {
+      ++i;
+    } else if (!sign && i < n && (t[i] == '+' || t[i] == '-')) {
+      negative = t[i++] == '-';
+      sign = true;
+    } else if (!sign && i < n && t[i] == '(') {
+      ++i;
+      negative = parens = sign = true;
+    } else if (!currency && take(kCurrencySign)) {
+      currency = true;
+    } else {
+      break;
+    }
+  }
+  std::string whole, fraction;
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    char c = t[i];
+    if (IsDigit(c)) {
+      (point ? fraction : whole) += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != ',' || !digits || point) {
+      break;
+    }
+  }
+  if (!digits) return false;
+  std::string exponent;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    size_t j = i + 1;
+    std::string e;
+    if (j < n && (t[j] == '+' || t[j] == '-')) e += t[j++];
+    size_t first = j;
+    while (j < n && IsDigit(t[j])) e += t[j++];
+    if (j > first) {
+      exponent = e;
+      i = j;
+    }
+  }
+  for (;;) {  // trailing white space, sign, ")", currency sign
+    if (i < n && IsWhite(t[i])) {
+      ++i;
+    } else if (!sign && i < n && (t[i] == '+' || t[i] == '-')) {
+      negative = t[i++] == '-';
+      sign = true;
+    } else if (parens && i < n && t[i] == ')') {
+      ++i;
+      parens = false;
+    } else if (!currency && take(kCurrencySign)) {
+      currency = true;
+    } else {
+      break;
+    }
+  }
+  if (i != n || parens) return false;
+  size_t lead = whole.find_first_not_of('0');
+  whole = lead == std::string::npos ? "0" : whole.substr(lead);
+  out = (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction) +
+        (exponent.empty() ? "" : "e" + exponent);
+  // The decimal magnitude tells an out-of-range value that is too small
+  // (it reads as 0) from one that is too large.
+  long long magnitude = 0;
+  const char* e = exponent.data() + (!exponent.empty() && exponent[0] == '+');
+  if (std::from_chars(e, exponent.data() + exponent.size(), magnitude).ec == std::errc::result_out_of_range)
+    magnitude = exponent[0] == '-' ? -(1LL << 40) : (1LL << 40);
+  if (whole != "0")
+    magnitude += static_cast<long long>(whole.size());
+  else
+    magnitude -= static_cast<long long>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+  tiny = magnitude <= 0;
+  return true;
+}
+
+template <typename F>
+std::optional<F> ParseAnyAs(const std::string& text) {
+  std::string plain;
+  bool tiny = false;
+  if (!PlainNumber(text, plain, tiny)) return std::nullopt;
+  F v{};
+  auto r = std::from_chars(plain.data(), plain.data() + plain.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range && tiny) return plain[0] == '-' ? -F(0) : F(0);
+  if (r.ec != std::errc() || r.ptr != plain.data() + plain.size()) return std::nullopt;
+  return v;
+}
+}  // namespace
+
+std::optional<int> NumberText::ParseInteger(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n && IsWhite(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  size_t first = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  size_t last = i;
+  while (i < n && IsWhite(text[i])) ++i;
+  if (last == first || i != n) return std::nullopt;
+  std::string digits = (negative ? "-" : "") + text.substr(first, last - first);
+  int v = 0;
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> NumberText::ParseAny(const std::string& text) { return ParseAnyAs<double>(text); }
+std::optional<float> NumberText::ParseAnyFloat(const std::string& text) { return ParseAnyAs<float>(text); }
 
 }  // namespace game

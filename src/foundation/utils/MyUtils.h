@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/core/Random.h"
 
 namespace engine {
+class Component;
 class GameObject;
 class Object;
 class Transform;
@@ -43,6 +45,13 @@ class MyUtils {
   // Destroys every active descendant of `parent` (inactive subtrees stay).
   static void RemoveAllChildrenObject(engine::GameObject* parent);
   static void RemoveAllChildrenObject(engine::GameObject* parent, const std::vector<std::string>& keepNames);
+  // Destroys, among the active descendants of `parent` (every active object
+  // of the loaded scenes when there is no parent), the objects that carry a
+  // T component; `parent` itself stays.
+  template <typename T>
+  static void RemoveAllChildrenObject(engine::GameObject* parent = nullptr) {
+    RemoveObjectsCarrying(parent, [](const engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  }
   static void RemoveObject(engine::GameObject* parent);
   static void ForceDestroy(engine::GameObject* obj);
   static engine::GameObject* getChildGameObject(engine::GameObject* obj, const std::string& name);
@@ -204,6 +213,23 @@ class MyUtils {
     int n = static_cast<int>(list.size());
     for (int i = 0; i < n; ++i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(engine::Random::Range(0, n))]);
   }
+
+ private:
+  static void RemoveObjectsCarrying(engine::GameObject* parent,
+                                    const std::function<bool(const engine::Component*)>& carries);
+};
+
+// Numbers in text in the invariant format (point as decimal separator, comma
+// as thousands separator), as stored values and configuration rows hold them.
+struct NumberText {
+  // A decimal integer; white space around it and a leading sign allowed.
+  static std::optional<int> ParseInteger(const std::string& text);
+  // Any number style: white space around it; a leading or trailing sign, or
+  // parentheses for a negative number; thousands separators in the integer
+  // part; a decimal point; an exponent; the currency sign U+00A4 before or
+  // after. Values beyond the type's range do not read.
+  static std::optional<double> ParseAny(const std::string& text);
+  static std::optional<float> ParseAnyFloat(const std::string& text);
 };
 
 // Edge insets of a UI rectangle.
