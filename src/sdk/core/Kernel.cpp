@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -172,6 +173,8 @@ void Kernel::Awake() {
   _ready = false;
   appOpenCount = PlayerPrefInt("PELVO_APP_OPEN_COUNT", 0);
   appOpenCount.SetValue(appOpenCount.Value() + 1);
+  // On disk at once: a run that is killed before it quits still counts.
+  engine::PlayerPrefs::Save();
   _logSystemState = PlayerPrefInt("logSystemState");
 
   for (auto* hook : gameObject()->GetComponents<OnServiceLoadingScript>()) {

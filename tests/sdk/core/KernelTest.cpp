@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SdkTest, KernelCountsOpeningsAndResolvesByType) {
   MakeKernelWithAnalytics();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("PELVO_APP_OPEN_COUNT"), 1);
+  // Already on disk: a run killed now has still counted its opening.
+  engine::PlayerPrefs::Reload();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("PELVO_APP_OPEN_COUNT"), 1);
   EXPECT_NE(sdk::Kernel::Resolve<sdk::FireBaseController>(), nullptr);
   // Asking for a base type finds nothing when services are keyed by their own types.
   EXPECT_EQ(sdk::Kernel::ResolveDirty<sdk::BaseService>(), nullptr);
