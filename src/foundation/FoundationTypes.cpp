@@ -16,6 +16,15 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "platform/PlatformTypes.h"
 #include "sdk/core/SdkTypes.h"
+#include "foundation/application/LocalNotificationMgr.h"
+#include "foundation/application/MainThreadExecutor.h"
+#include "foundation/application/MyTimeManager.h"
+#include "foundation/application/MyInternetManager.h"
+#include "foundation/application/MySceneManager.h"
+#include "foundation/utils/EquipmentPreview.h"
+#include "foundation/utils/ButtonFeedback.h"
+#include "foundation/utils/SceneEffects.h"
+#include "foundation/utils/ScreenFitting.h"
 
 namespace game {
 void RegisterBuildConfigsLoader();
@@ -43,6 +52,22 @@ void RegisterFoundationTypes() {
   NotificationCenter::StaticType();
   DBService::StaticType();
   CallFuncDelay::StaticType();
+  LocalNotificationMgr::StaticType();
+  MainThreadExecutor::StaticType();
+  MyTimeManager::StaticType();
+  MyInternetManager::StaticType();
+  MySceneManager::StaticType();
+  HeroEquipmentManager::StaticType();
+  PreviewSkeletonAnim::StaticType();
+  MyButton::StaticType();
+  Utils::TweenButton::StaticType();
+  Utils::TweenRotateButton::StaticType();
+  MovingTextureOffset::StaticType();
+  GrayscaleSprite::StaticType();
+  MySafeAreaDetector::StaticType();
+  MyUnSafeAreaDetector::StaticType();
+  MyCanvasScaler::StaticType();
+  MyAspectRatioScaler::StaticType();
 }
 
 }  // namespace game

@@ -5,10 +5,15 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "foundation/FoundationTypes.h"
-#include "foundation/application/GameConfigManager.h"
+#include "ui/common/InterfaceHooksSetup.h"
 #include "ui/common/PopupUpdateVersion.h"
 #include "ui/popup/MyPopup.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/common/SplashLoader.h"
+#include "ui/common/PopupNoInternet.h"
+#include "ui/common/ScreenLoading.h"
+#include "ui/common/CoinMoveFxImage.h"
+#include "ui/common/PopupScreenTransition.h"
 
 namespace game {
 // Also connects the interface to the foundation's hooks.
@@ -24,8 +29,13 @@ void RegisterUiTypes() {
   PopupUpdateVersion::StaticType();
   MyPopup::StaticType();
   PopupManager::StaticType();
-  // A fresh remote configuration may name a newer version: offer the update.
-  GameConfigManager::afterRemoteConfigLoaded = [] { PopupUpdateVersion::CheckShow(nullptr, nullptr); };
+  SplashLoader::StaticType();
+  LogoAnim::StaticType();
+  PopupNoInternet::StaticType();
+  ScreenLoading::StaticType();
+  CoinMoveFxImage::StaticType();
+  PopupScreenTransition::StaticType();
+  ConnectInterfaceHooks();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "foundation/application/InterfaceHooks.h"
 #include "foundation/application/NotificationCenter.h"
 #include "foundation/utils/SimpleLog.h"
 #include "sdk/core/RemoteConfigHelper.h"
@@ -47,7 +48,7 @@ void GameConfigManager::OnDisable() {
 
 void GameConfigManager::OnFirebaseInitComplete() {
   LoadConfig();
-  if (afterRemoteConfigLoaded) afterRemoteConfigLoaded();
+  if (auto& check = InterfaceHooks::Get().CheckUpdateVersion) check();
 }
 
 void GameConfigManager::SetDefaultConfig() {

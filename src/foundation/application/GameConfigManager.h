@@ -2,7 +2,6 @@
 // The game's tunable values: code defaults, overlaid by remote configuration
 // (a remote 0 or empty value keeps the default), with two per-level tables
 // read from JSON (remote text, else the packaged defaults "DefaultConfigs/...").
-#include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -41,9 +40,6 @@ class GameConfigManager : public engine::Script {
 
   static inline engine::Ref<GameConfigManager> instance;
   static GameConfigManager* getInstance();
-  // Runs after the configuration was reloaded from a fresh remote answer; the
-  // interface layer sets it to check for a newer version of the game.
-  static inline std::function<void()> afterRemoteConfigLoaded;
 
   int MAX_LEVEL = 96;
   int STARTED_HINT_LEVEL = 5;
