@@ -13,37 +13,34 @@ using namespace game;
 namespace {
 
 std::shared_ptr<engine::AudioClip> Clip(float seconds) {
-  return engine::AudioClip::Create("tone", static_cast<int>(seconds * 22050), 1,
-                                   22050);
+  return engine::AudioClip::Create("tone", static_cast<int>(seconds * 22050), 1, 22050);
 }
 
 // Free in the pool: inactive under Pooling/SoundObject.
-::testing::AssertionResult InPool(engine::GameObject *go) {
-  auto *parent = go->transform()->parent();
-  if (go->activeSelf())
-    return ::testing::AssertionFailure() << go->name() << " is still active";
-  if (!parent || parent->gameObject()->name() != "SoundObject" ||
-      !parent->parent() || parent->parent()->gameObject()->name() != "Pooling")
-    return ::testing::AssertionFailure()
-           << go->name() << " is not under Pooling/SoundObject";
+::testing::AssertionResult InPool(engine::GameObject* go) {
+  auto* parent = go->transform()->parent();
+  if (go->activeSelf()) return ::testing::AssertionFailure() << go->name() << " is still active";
+  if (!parent || parent->gameObject()->name() != "SoundObject" || !parent->parent() ||
+      parent->parent()->gameObject()->name() != "Pooling")
+    return ::testing::AssertionFailure() << go->name() << " is not under Pooling/SoundObject";
   return ::testing::AssertionSuccess();
 }
 
 class SoundTest : public FoundationTest {
-protected:
+ protected:
   void SetUp() override {
     FoundationTest::SetUp();
     SoundManager::isSoundOn = SoundManager::isMusicOn = true;
   }
-  SoundManager *sm() { return SoundManager::getInstance(); }
-  SoundConfig *cfg() { return SoundConfig::getInstance(); }
+  SoundManager* sm() { return SoundManager::getInstance(); }
+  SoundConfig* cfg() { return SoundConfig::getInstance(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SoundTest, SoundSettingOffSilencesEffectsButNotMusic) {
   GameSetting::getInstance()->SaveSetting_Sound(false);
-  auto *m = sm();
+  auto* m = sm();
   EXPECT_FALSE(SoundManager::isSoundOn);
   auto clip = Clip(1);
   EXPECT_EQ(m->PlaySound(clip, false), nullptr);
@@ -60,19 +57,19 @@ TEST_F(SoundTest, SoundSettingOffSilencesEffectsButNotMusic) {
 }
 
 TEST_F(SoundTest, OneLoopPerClipAndStopAllMusicMutesLoops) {
-  auto *m = sm();
+  auto* m = sm();
   auto clip = Clip(1);
-  auto *loop = m->PlaySound(clip, true);
+  auto* loop = m->PlaySound(clip, true);
   ASSERT_TRUE(loop);
   EXPECT_EQ(m->PlaySound(clip, true), nullptr);
   EXPECT_EQ(m->loopAudioSources.size(), 1u);
   EXPECT_EQ(loop->transform()->parent(), m->transform());
   world->StepSeconds(2.5);
-  EXPECT_TRUE(loop->isPlaying()); // loops past its length
+  EXPECT_TRUE(loop->isPlaying());  // loops past its length
 
   cfg()->StopAllMusic();
   EXPECT_FALSE(loop->isPlaying());
-  EXPECT_EQ(m->loopAudioSources.size(), 1u); // muted, still listed
+  EXPECT_EQ(m->loopAudioSources.size(), 1u);  // muted, still listed
   EXPECT_EQ(m->PlaySound(clip, true), nullptr);
   m->UnMuteLoopSound();
   EXPECT_TRUE(loop->isPlaying());
@@ -80,29 +77,28 @@ TEST_F(SoundTest, OneLoopPerClipAndStopAllMusicMutesLoops) {
   m->StopSoundLoop(clip);
   EXPECT_TRUE(m->loopAudioSources.empty());
   EXPECT_TRUE(InPool(loop->gameObject()));
-  auto *again = m->PlaySound(clip, true);
+  auto* again = m->PlaySound(clip, true);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->gameObject(),
-            loop->gameObject()); // the pooled object is reused
+            loop->gameObject());  // the pooled object is reused
 }
 
 TEST_F(SoundTest, OneShotsEndAfterTheirLengthOrControlledEndInRealTime) {
-  engine::Time::timeScale = 0; // one-shots count real time
+  engine::Time::timeScale = 0;  // one-shots count real time
   struct Case {
     bool controlledEnd;
     float endTime;
     bool repeats;
     float endsAt;
   } cases[] = {
-      {false, 3, false, 2}, // the clip's own length; the 3 s has no effect
-      {true, 5, true, 5},   // a 2 s clip repeats until 5 s
-      {true, 1, false, 1},  // cut after 1 s
+      {false, 3, false, 2},  // the clip's own length; the 3 s has no effect
+      {true, 5, true, 5},    // a 2 s clip repeats until 5 s
+      {true, 1, false, 1},   // cut after 1 s
   };
-  auto *m = sm();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << "controlledEnd " << c.controlledEnd
-                                    << ", end " << c.endTime);
-    auto *src = m->PlaySound(Clip(2), false, 0.5f, c.controlledEnd, c.endTime);
+  auto* m = sm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "controlledEnd " << c.controlledEnd << ", end " << c.endTime);
+    auto* src = m->PlaySound(Clip(2), false, 0.5f, c.controlledEnd, c.endTime);
     ASSERT_TRUE(src);
     EXPECT_EQ(src->loop, c.repeats);
     EXPECT_FLOAT_EQ(src->volume, 0.5f);
@@ -112,16 +108,15 @@ TEST_F(SoundTest, OneShotsEndAfterTheirLengthOrControlledEndInRealTime) {
     world->StepSeconds(0.2);
     EXPECT_FALSE(src->isPlaying());
     EXPECT_TRUE(InPool(src->gameObject()));
-    EXPECT_TRUE(
-        m->UnloopAudioSources.empty()); // back in the pool, no longer listed
+    EXPECT_TRUE(m->UnloopAudioSources.empty());  // back in the pool, no longer listed
   }
 }
 
 TEST_F(SoundTest, SettingsPopupPausesLoopsAndOneShotsNotMusic) {
-  auto *m = sm();
+  auto* m = sm();
   cfg()->PlayMusicHome();
-  auto *loop = m->PlaySound(Clip(1), true);
-  auto *shot = m->PlaySound(Clip(3), false);
+  auto* loop = m->PlaySound(Clip(1), true);
+  auto* shot = m->PlaySound(Clip(3), false);
   ASSERT_TRUE(loop && shot);
   m->PauseSetting();
   EXPECT_FALSE(loop->isPlaying());
@@ -141,19 +136,19 @@ TEST_F(SoundTest, SettingsPopupPausesLoopsAndOneShotsNotMusic) {
 }
 
 TEST_F(SoundTest, StaleReturnsDoNotReclaimAReusedSource) {
-  auto *m = sm();
-  auto *first = m->PlaySound(Clip(2), false);
+  auto* m = sm();
+  auto* first = m->PlaySound(Clip(2), false);
   ASSERT_TRUE(first);
-  engine::GameObject *obj = first->gameObject();
+  engine::GameObject* obj = first->gameObject();
   world->StepSeconds(0.5);
   m->StopSound(first);
   EXPECT_TRUE(InPool(obj));
   EXPECT_TRUE(m->UnloopAudioSources.empty());
 
-  auto *second = m->PlaySound(Clip(4), false);
+  auto* second = m->PlaySound(Clip(4), false);
   ASSERT_TRUE(second);
   ASSERT_EQ(second->gameObject(), obj);
-  world->StepSeconds(2.0); // past the first sound's timed return
+  world->StepSeconds(2.0);  // past the first sound's timed return
   EXPECT_TRUE(second->isPlaying());
   EXPECT_TRUE(obj->activeSelf());
   ASSERT_EQ(m->UnloopAudioSources.size(), 1u);
@@ -162,7 +157,7 @@ TEST_F(SoundTest, StaleReturnsDoNotReclaimAReusedSource) {
 
   // A loop stopped through StopSound may start again.
   auto clip = Clip(1);
-  auto *loop = m->PlaySound(clip, true);
+  auto* loop = m->PlaySound(clip, true);
   ASSERT_TRUE(loop);
   m->StopSound(loop);
   EXPECT_TRUE(InPool(loop->gameObject()));
@@ -170,15 +165,14 @@ TEST_F(SoundTest, StaleReturnsDoNotReclaimAReusedSource) {
 }
 
 TEST_F(SoundTest, MusicChoicesRestartOnlyWhenTheyChangeTheMusic) {
-  auto *c = cfg();
-  auto *m = sm();
-  auto inList = [&](const std::shared_ptr<engine::AudioClip> &clip) {
-    return std::find(c->sfx_bgm_playlst_ingame.begin(),
-                     c->sfx_bgm_playlst_ingame.end(),
-                     clip) != c->sfx_bgm_playlst_ingame.end();
+  auto* c = cfg();
+  auto* m = sm();
+  auto inList = [&](const std::shared_ptr<engine::AudioClip>& clip) {
+    return std::find(c->sfx_bgm_playlst_ingame.begin(), c->sfx_bgm_playlst_ingame.end(), clip) !=
+           c->sfx_bgm_playlst_ingame.end();
   };
   c->PlayMusicHome();
-  engine::AudioSource *src = m->audiosource.get();
+  engine::AudioSource* src = m->audiosource.get();
   ASSERT_TRUE(src);
   EXPECT_EQ(src->clip, c->sfx_bgm_home);
   EXPECT_TRUE(src->loop);
@@ -187,7 +181,7 @@ TEST_F(SoundTest, MusicChoicesRestartOnlyWhenTheyChangeTheMusic) {
   world->StepSeconds(1);
   float t = src->time();
   c->PlayMusicHome();
-  EXPECT_FLOAT_EQ(src->time(), t); // already current: not restarted
+  EXPECT_FLOAT_EQ(src->time(), t);  // already current: not restarted
 
   c->PlayMusicInLevel();
   EXPECT_TRUE(inList(src->clip));
@@ -195,11 +189,11 @@ TEST_F(SoundTest, MusicChoicesRestartOnlyWhenTheyChangeTheMusic) {
   EXPECT_EQ(c->currentMusic, c->sfx_bgm_playlst_ingame.front());
   world->StepSeconds(1);
   c->PlayMusicInLevel();
-  EXPECT_FLOAT_EQ(src->time(), 0); // restarted every time
+  EXPECT_FLOAT_EQ(src->time(), 0);  // restarted every time
   world->StepSeconds(1);
   t = src->time();
   c->PlayMusicInGameList();
-  EXPECT_FLOAT_EQ(src->time(), t); // a level clip is current
+  EXPECT_FLOAT_EQ(src->time(), t);  // a level clip is current
 
   c->PlayMusicHome();
   world->StepSeconds(0.5);
@@ -211,8 +205,8 @@ TEST_F(SoundTest, MusicChoicesRestartOnlyWhenTheyChangeTheMusic) {
 
 TEST_F(SoundTest, MusicOffKeepsTheChoiceButPlaysNothing) {
   GameSetting::getInstance()->SaveSetting_Music(false);
-  auto *m = sm();
-  auto *c = cfg();
+  auto* m = sm();
+  auto* c = cfg();
   c->PlayMusicHome();
   EXPECT_EQ(c->currentMusic, c->sfx_bgm_home);
   ASSERT_TRUE(m->audiosource);
@@ -221,8 +215,8 @@ TEST_F(SoundTest, MusicOffKeepsTheChoiceButPlaysNothing) {
 
   GameSetting::getInstance()->SaveSetting_Music(true);
   SoundManager::UpdateSoundMusicSetup();
-  EXPECT_FALSE(m->audiosource->isPlaying()); // the source never had a clip
-  c->PlayMusicHome();                        // skipped: already current
+  EXPECT_FALSE(m->audiosource->isPlaying());  // the source never had a clip
+  c->PlayMusicHome();                         // skipped: already current
   EXPECT_FALSE(m->audiosource->isPlaying());
   c->PlayMusicInGameList();
   EXPECT_TRUE(m->audiosource->isPlaying());
@@ -231,7 +225,7 @@ TEST_F(SoundTest, MusicOffKeepsTheChoiceButPlaysNothing) {
 TEST_F(SoundTest, CuesPlayTheirPackagedClips) {
   struct Cue {
     void (SoundConfig::*play)();
-    const char *path;
+    const char* path;
   } cues[] = {
       {&SoundConfig::PlaySoundClick, "Audio/sfx/click"},
       {&SoundConfig::PlaySoundClose, "Audio/sfx/close"},
@@ -254,14 +248,14 @@ TEST_F(SoundTest, CuesPlayTheirPackagedClips) {
       {&SoundConfig::PlaySoundEnhance, "Audio/sfx/enhance"},
       {&SoundConfig::PlaySoundEnhanceAll, "Audio/sfx/enhance_all"},
   };
-  auto *c = cfg();
-  auto *m = sm();
-  for (const auto &cue : cues) {
+  auto* c = cfg();
+  auto* m = sm();
+  for (const auto& cue : cues) {
     SCOPED_TRACE(cue.path);
     size_t before = m->UnloopAudioSources.size();
     (c->*cue.play)();
     ASSERT_EQ(m->UnloopAudioSources.size(), before + 1);
-    engine::AudioSource *src = m->UnloopAudioSources.back().get();
+    engine::AudioSource* src = m->UnloopAudioSources.back().get();
     ASSERT_TRUE(src && src->clip);
     EXPECT_EQ(src->clip->path, cue.path);
     EXPECT_TRUE(src->isPlaying());
@@ -277,8 +271,7 @@ TEST_F(SoundTest, CuesPlayTheirPackagedClips) {
   EXPECT_EQ(pulses[0].kind, platform::HapticPulse::Kind::Pop);
 
   ASSERT_EQ(c->sfx_bgm_playlst_ingame.size(), 2u);
-  for (const auto &music : {c->sfx_bgm_home, c->sfx_bgm_playlst_ingame[0],
-                            c->sfx_bgm_playlst_ingame[1]}) {
+  for (const auto& music : {c->sfx_bgm_home, c->sfx_bgm_playlst_ingame[0], c->sfx_bgm_playlst_ingame[1]}) {
     ASSERT_TRUE(music);
     EXPECT_GE(music->length(), 3.f) << music->path;
     EXPECT_LE(music->length(), 6.f) << music->path;
@@ -286,14 +279,14 @@ TEST_F(SoundTest, CuesPlayTheirPackagedClips) {
 }
 
 TEST_F(SoundTest, SoundsByNameLoadOnceAndUnknownNamesPlayNothing) {
-  auto *m = sm();
-  auto *a = m->PlaySound("Audio/sfx/click");
+  auto* m = sm();
+  auto* a = m->PlaySound("Audio/sfx/click");
   ASSERT_TRUE(a);
   auto clip = m->listSounds.at("Audio/sfx/click");
   EXPECT_EQ(a->clip, clip);
-  auto *b = m->PlaySound("Audio/sfx/click", false, 1);
+  auto* b = m->PlaySound("Audio/sfx/click", false, 1);
   ASSERT_TRUE(b);
-  EXPECT_EQ(b->clip, clip); // the cached clip
+  EXPECT_EQ(b->clip, clip);  // the cached clip
   log.Clear();
   EXPECT_EQ(m->PlaySound("Audio/sfx/no_such_cue"), nullptr);
   EXPECT_EQ(m->listSounds.count("Audio/sfx/no_such_cue"), 0u);
@@ -301,15 +294,13 @@ TEST_F(SoundTest, SoundsByNameLoadOnceAndUnknownNamesPlayNothing) {
 }
 
 TEST_F(SoundTest, RepeatingPulseFollowsGameTimeAndDropsTheExcess) {
-  auto *v = MyDeviceVibrationManager::getInstance();
+  auto* v = MyDeviceVibrationManager::getInstance();
   EXPECT_TRUE(platform::Haptics::IsInitialized());
   v->StartVibration();
-  for (int i = 0; i < 6; ++i)
-    world->Step(0.15f); // a pulse every second frame, not every 0.2 s
+  for (int i = 0; i < 6; ++i) world->Step(0.15f);  // a pulse every second frame, not every 0.2 s
   auto pulses = platform::Haptics::Recorded();
   ASSERT_EQ(pulses.size(), 3u);
-  for (auto &p : pulses)
-    EXPECT_EQ(p.kind, platform::HapticPulse::Kind::Pop);
+  for (auto& p : pulses) EXPECT_EQ(p.kind, platform::HapticPulse::Kind::Pop);
 
   engine::Time::timeScale = 0;
   world->StepSeconds(2);
@@ -324,7 +315,7 @@ TEST_F(SoundTest, RepeatingPulseFollowsGameTimeAndDropsTheExcess) {
 
 TEST_F(SoundTest, PulsesFollowTheVibrationSetting) {
   ApplicationConfig::SHOW_LOG = true;
-  auto *v = MyDeviceVibrationManager::getInstance();
+  auto* v = MyDeviceVibrationManager::getInstance();
   v->DoVibration(true);
   v->DoVibration(false);
   auto pulses = platform::Haptics::Recorded();
@@ -344,7 +335,7 @@ TEST_F(SoundTest, PulsesFollowTheVibrationSetting) {
 }
 
 TEST_F(SoundTest, TimedVibrationStopsAfterRealTime) {
-  auto *v = MyDeviceVibrationManager::getInstance();
+  auto* v = MyDeviceVibrationManager::getInstance();
   engine::Time::timeScale = 0;
   v->StartVibration(0.2f, 1);
   world->StepSeconds(0.9);

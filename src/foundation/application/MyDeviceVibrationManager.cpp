@@ -16,11 +16,8 @@ void MyDeviceVibrationManager::Awake() {
 }
 
 void MyDeviceVibrationManager::DoVibration(bool isStrong) {
-  if (!GameSetting::getInstance()->VIBRATION)
-    return;
-  if (ApplicationConfig::SHOW_LOG)
-    engine::Debug::Log(std::string("Vibrate: ") +
-                       (isStrong ? "strong" : "weak"));
+  if (!GameSetting::getInstance()->VIBRATION) return;
+  if (ApplicationConfig::SHOW_LOG) engine::Debug::Log(std::string("Vibrate: ") + (isStrong ? "strong" : "weak"));
   if (isStrong)
     platform::Haptics::Vibrate();
   else
@@ -33,15 +30,13 @@ void MyDeviceVibrationManager::StartVibration(float deltaTime, float duration) {
   if (duration > 0) {
     engine::Ref<MyDeviceVibrationManager> self(this);
     CallFuncDelay::CallFunc(duration, true, [self] {
-      if (self)
-        self->StopVibration();
+      if (self) self->StopVibration();
     });
   }
 }
 
 void MyDeviceVibrationManager::Update() {
-  if (!m_Vibrating)
-    return;
+  if (!m_Vibrating) return;
   m_TimeCount += engine::Time::deltaTime;
   if (m_TimeCount >= m_DeltaTimeVibrate) {
     m_TimeCount = 0;
@@ -49,12 +44,9 @@ void MyDeviceVibrationManager::Update() {
   }
 }
 
-void MyDeviceVibrationManager::DestroySelf() {
-  engine::Object::Destroy(gameObject());
-}
+void MyDeviceVibrationManager::DestroySelf() { engine::Object::Destroy(gameObject()); }
 
-void MyDeviceVibrationManager::Reflect(
-    engine::TypeBuilder<MyDeviceVibrationManager> &t) {
+void MyDeviceVibrationManager::Reflect(engine::TypeBuilder<MyDeviceVibrationManager>& t) {
   t.Field("m_DeltaTimeVibrate", &MyDeviceVibrationManager::m_DeltaTimeVibrate)
       .Method("StopVibration", &MyDeviceVibrationManager::StopVibration)
       .Method("DestroySelf", &MyDeviceVibrationManager::DestroySelf);
@@ -62,4 +54,4 @@ void MyDeviceVibrationManager::Reflect(
 
 ENGINE_REGISTER(MyDeviceVibrationManager)
 
-} // namespace game
+}  // namespace game

@@ -6,17 +6,15 @@
 
 namespace game {
 
-class MyDeviceVibrationManager
-    : public SingletonObject<MyDeviceVibrationManager> {
+class MyDeviceVibrationManager : public SingletonObject<MyDeviceVibrationManager> {
   ENGINE_OBJECT(MyDeviceVibrationManager, engine::Script)
-public:
+ public:
   float m_DeltaTimeVibrate = 0.2f;
   bool m_Vibrating = false;
   float m_TimeCount = 0;
 
-  static MyDeviceVibrationManager *getInstance() {
-    return SingletonObject<MyDeviceVibrationManager>::getInstance(
-        "MyDeviceVibrationManager");
+  static MyDeviceVibrationManager* getInstance() {
+    return SingletonObject<MyDeviceVibrationManager>::getInstance("MyDeviceVibrationManager");
   }
 
   void DoVibration(bool isStrong);
@@ -30,7 +28,7 @@ public:
   void Awake() override;
   void Update() override;
 
-  static void Reflect(engine::TypeBuilder<MyDeviceVibrationManager> &t);
+  static void Reflect(engine::TypeBuilder<MyDeviceVibrationManager>& t);
 };
 
-} // namespace game
+}  // namespace game

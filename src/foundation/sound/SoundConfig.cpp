@@ -14,26 +14,23 @@
 namespace game {
 
 namespace {
-constexpr const char *kTemplate = "Prefabs/Manager/SoundConfig";
+constexpr const char* kTemplate = "Prefabs/Manager/SoundConfig";
 constexpr float kMusicVolume = 0.59f;
 constexpr float kLevelMusicVolume = 0.7f;
-} // namespace
+}  // namespace
 
-SoundConfig *SoundConfig::getInstance() {
-  if (instance)
-    return instance.get();
-  if (auto *found = engine::World::Current().FindObjectOfType<SoundConfig>()) {
+SoundConfig* SoundConfig::getInstance() {
+  if (instance) return instance.get();
+  if (auto* found = engine::World::Current().FindObjectOfType<SoundConfig>()) {
     instance = found;
     return found;
   }
   auto prefab = engine::Resources::Load<engine::Prefab>(kTemplate);
-  engine::GameObject *go = prefab ? prefab->Instantiate() : nullptr;
+  engine::GameObject* go = prefab ? prefab->Instantiate() : nullptr;
   if (!go || !go->GetComponent<SoundConfig>()) {
-    engine::Debug::LogError(std::string("SoundConfig: the template \"") +
-                            kTemplate +
+    engine::Debug::LogError(std::string("SoundConfig: the template \"") + kTemplate +
                             "\" has no SoundConfig; the cues play nothing");
-    if (go)
-      engine::Object::Destroy(go);
+    if (go) engine::Object::Destroy(go);
     engine::GameObject::Create("SoundConfig")->AddComponent<SoundConfig>();
   }
   return instance.get();
@@ -44,8 +41,7 @@ void SoundConfig::Awake() { KeepFirstInstance(instance, this); }
 // ---- music ------------------------------------------------------------------
 
 void SoundConfig::PlayHomeClip(float volume) {
-  if (currentMusic == sfx_bgm_home)
-    return;
+  if (currentMusic == sfx_bgm_home) return;
   StopAllMusic();
   currentMusic = sfx_bgm_home;
   SoundManager::getInstance()->PlayBGmusic({sfx_bgm_home}, volume);
@@ -61,46 +57,38 @@ void SoundConfig::PlayLevelList(float volume) {
 }
 
 void SoundConfig::PlayMusicInGameList() {
-  if (std::find(sfx_bgm_playlst_ingame.begin(), sfx_bgm_playlst_ingame.end(),
-                currentMusic) != sfx_bgm_playlst_ingame.end())
+  if (std::find(sfx_bgm_playlst_ingame.begin(), sfx_bgm_playlst_ingame.end(), currentMusic) !=
+      sfx_bgm_playlst_ingame.end())
     return;
-  if (sfx_bgm_playlst_ingame.empty())
-    return;
+  if (sfx_bgm_playlst_ingame.empty()) return;
   PlayLevelList(kMusicVolume);
 }
 
 void SoundConfig::PlayMusicInLevel() {
-  if (sfx_bgm_playlst_ingame.empty())
-    return;
+  if (sfx_bgm_playlst_ingame.empty()) return;
   PlayLevelList(kLevelMusicVolume);
 }
 
 void SoundConfig::StopAllMusic() {
-  SoundManager *sm = SoundManager::getInstance();
+  SoundManager* sm = SoundManager::getInstance();
   sm->MuteLoopSound();
   currentMusic = nullptr;
   sm->StopSoundLoop(sfx_bgm_home);
   sm->MuteMusic();
-  for (auto &clip : sfx_bgm_playlst_ingame)
-    sm->StopSoundLoop(clip);
+  for (auto& clip : sfx_bgm_playlst_ingame) sm->StopSoundLoop(clip);
 }
 
 void SoundConfig::CheckReloadSounds() {
-  if (sfx_bgm_home)
-    return;
+  if (sfx_bgm_home) return;
   // A bundle's "home" clip first, else the packaged one.
   sfx_bgm_home = AssetBundleManager::getInstance()->LoadAudioAsset("home");
-  if (!sfx_bgm_home)
-    sfx_bgm_home =
-        engine::Resources::Load<engine::AudioClip>("Audio/music/home");
+  if (!sfx_bgm_home) sfx_bgm_home = engine::Resources::Load<engine::AudioClip>("Audio/music/home");
 }
 
 // ---- cues
 // ---------------------------------------------------------------------
 
-void SoundConfig::OneShot(const Clip &clip) {
-  SoundManager::getInstance()->PlaySound(clip, false, 1, false, 3);
-}
+void SoundConfig::OneShot(const Clip& clip) { SoundManager::getInstance()->PlaySound(clip, false, 1, false, 3); }
 
 void SoundConfig::PlaySoundClick() {
   OneShot(sfx_click);
@@ -120,15 +108,13 @@ void SoundConfig::PlaySoundPowerUp() { OneShot(sfx_power_up); }
 void SoundConfig::PlaySoundBuy() { OneShot(sfx_btn_buy); }
 void SoundConfig::PlaySoundUnlockNewHero() { OneShot(sfx_unlock_new_hero); }
 void SoundConfig::PlaySoundHomeTab() { OneShot(sfx_home_tab); }
-void SoundConfig::PlaySoundUpgradeEquipment() {
-  OneShot(sfx_level_up_equipment);
-}
+void SoundConfig::PlaySoundUpgradeEquipment() { OneShot(sfx_level_up_equipment); }
 void SoundConfig::PlaySoundOpenShopChest() { OneShot(sfx_shop_open_chest); }
 void SoundConfig::PlaySoundEquip() { OneShot(sfx_equip); }
 void SoundConfig::PlaySoundEnhance() { OneShot(sfx_enhance); }
 void SoundConfig::PlaySoundEnhanceAll() { OneShot(sfx_enhance_all); }
 
-void SoundConfig::Reflect(engine::TypeBuilder<SoundConfig> &t) {
+void SoundConfig::Reflect(engine::TypeBuilder<SoundConfig>& t) {
   t.Field("sfx_bgm_home", &SoundConfig::sfx_bgm_home)
       .Field("sfx_bgm_playlst_ingame", &SoundConfig::sfx_bgm_playlst_ingame)
       .Field("sfx_click", &SoundConfig::sfx_click)
@@ -176,8 +162,7 @@ void SoundConfig::Reflect(engine::TypeBuilder<SoundConfig> &t) {
       .Method("PlaySoundBuy", &SoundConfig::PlaySoundBuy)
       .Method("PlaySoundUnlockNewHero", &SoundConfig::PlaySoundUnlockNewHero)
       .Method("PlaySoundHomeTab", &SoundConfig::PlaySoundHomeTab)
-      .Method("PlaySoundUpgradeEquipment",
-              &SoundConfig::PlaySoundUpgradeEquipment)
+      .Method("PlaySoundUpgradeEquipment", &SoundConfig::PlaySoundUpgradeEquipment)
       .Method("PlaySoundOpenShopChest", &SoundConfig::PlaySoundOpenShopChest)
       .Method("PlaySoundEquip", &SoundConfig::PlaySoundEquip)
       .Method("PlaySoundEnhance", &SoundConfig::PlaySoundEnhance)
@@ -186,4 +171,4 @@ void SoundConfig::Reflect(engine::TypeBuilder<SoundConfig> &t) {
 
 ENGINE_REGISTER(SoundConfig)
 
-} // namespace game
+}  // namespace game

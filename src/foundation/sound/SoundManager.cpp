@@ -15,39 +15,32 @@
 namespace game {
 
 namespace {
-constexpr const char *kTemplate = "Prefabs/Manager/SoundManager";
+constexpr const char* kTemplate = "Prefabs/Manager/SoundManager";
 
-void Drop(std::vector<engine::Ref<engine::AudioSource>> &list,
-          const engine::AudioSource *s) {
-  std::erase_if(list, [s](const engine::Ref<engine::AudioSource> &r) {
-    return !r || r.get() == s;
-  });
+void Drop(std::vector<engine::Ref<engine::AudioSource>>& list, const engine::AudioSource* s) {
+  std::erase_if(list, [s](const engine::Ref<engine::AudioSource>& r) { return !r || r.get() == s; });
 }
-} // namespace
+}  // namespace
 
-SoundManager *SoundManager::getInstance() {
-  if (instance)
-    return instance.get();
-  if (auto *found = engine::World::Current().FindObjectOfType<SoundManager>()) {
+SoundManager* SoundManager::getInstance() {
+  if (instance) return instance.get();
+  if (auto* found = engine::World::Current().FindObjectOfType<SoundManager>()) {
     instance = found;
     return found;
   }
   auto prefab = engine::Resources::Load<engine::Prefab>(kTemplate);
-  engine::GameObject *go = prefab ? prefab->Instantiate() : nullptr;
+  engine::GameObject* go = prefab ? prefab->Instantiate() : nullptr;
   if (!go || !go->GetComponent<SoundManager>()) {
-    engine::Debug::LogError(
-        std::string("SoundManager: the template \"") + kTemplate +
-        "\" has no SoundManager; using a plain manager object");
-    if (go)
-      engine::Object::Destroy(go);
+    engine::Debug::LogError(std::string("SoundManager: the template \"") + kTemplate +
+                            "\" has no SoundManager; using a plain manager object");
+    if (go) engine::Object::Destroy(go);
     engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
   }
   return instance.get();
 }
 
 void SoundManager::Awake() {
-  if (!KeepFirstInstance(instance, this))
-    return;
+  if (!KeepFirstInstance(instance, this)) return;
   UpdateSoundMusicSetup();
 }
 
@@ -67,9 +60,8 @@ void SoundManager::SetMusicOn(bool isOn) {
 void SoundManager::UpdateSoundMusicSetup() {
   isSoundOn = GetSoundOn();
   isMusicOn = GetMusicOn();
-  SoundManager *m = getInstance();
-  if (!m)
-    return;
+  SoundManager* m = getInstance();
+  if (!m) return;
   if (isSoundOn)
     m->UnMuteLoopSound();
   else
@@ -80,16 +72,12 @@ void SoundManager::UpdateSoundMusicSetup() {
     m->MuteMusic();
 }
 
-engine::AudioSource *SoundManager::PlaySound(const std::string &soundName,
-                                             bool isLoop, float volume) {
-  if (ApplicationConfig::SHOW_LOG)
-    SimpleLog::Log("Play sound: " + soundName);
-  if (!isSoundOn)
-    return nullptr;
+engine::AudioSource* SoundManager::PlaySound(const std::string& soundName, bool isLoop, float volume) {
+  if (ApplicationConfig::SHOW_LOG) SimpleLog::Log("Play sound: " + soundName);
+  if (!isSoundOn) return nullptr;
   try {
-    auto &clip = listSounds[soundName];
-    if (!clip)
-      clip = engine::Resources::TryLoad<engine::AudioClip>(soundName);
+    auto& clip = listSounds[soundName];
+    if (!clip) clip = engine::Resources::TryLoad<engine::AudioClip>(soundName);
     if (!clip) {
       listSounds.erase(soundName);
       return nullptr;
@@ -100,38 +88,29 @@ engine::AudioSource *SoundManager::PlaySound(const std::string &soundName,
   }
 }
 
-engine::AudioSource *SoundManager::TakeSource() {
-  engine::GameObject *go = Pooling::Instance()->SpawnObject(
-      objectName, true, transform()->position());
+engine::AudioSource* SoundManager::TakeSource() {
+  engine::GameObject* go = Pooling::Instance()->SpawnObject(objectName, true, transform()->position());
   return go ? go->GetComponent<engine::AudioSource>() : nullptr;
 }
 
-void SoundManager::HandBack(engine::AudioSource *source, float delay) {
+void SoundManager::HandBack(engine::AudioSource* source, float delay) {
   engine::Ref<engine::AudioSource> src(source);
   engine::Ref<SoundManager> self(this);
-  Pooling::Instance()->ReturnObject(
-      objectName, source->gameObject(), delay, [src, self] {
-        if (src)
-          src->Stop();
-        if (self)
-          Drop(self->UnloopAudioSources, src.raw());
-      });
+  Pooling::Instance()->ReturnObject(objectName, source->gameObject(), delay, [src, self] {
+    if (src) src->Stop();
+    if (self) Drop(self->UnloopAudioSources, src.raw());
+  });
 }
 
-engine::AudioSource *
-SoundManager::PlaySound(const std::shared_ptr<engine::AudioClip> &sound,
-                        bool isLoop, float volume, bool controlledEnd,
-                        float controlledEndTime) {
-  if (!isSoundOn || !sound)
-    return nullptr;
+engine::AudioSource* SoundManager::PlaySound(const std::shared_ptr<engine::AudioClip>& sound, bool isLoop, float volume,
+                                             bool controlledEnd, float controlledEndTime) {
+  if (!isSoundOn || !sound) return nullptr;
   if (isLoop) {
-    for (auto &s : loopAudioSources)
-      if (s && s->clip == sound)
-        return nullptr; // one loop per clip
+    for (auto& s : loopAudioSources)
+      if (s && s->clip == sound) return nullptr;  // one loop per clip
   }
-  engine::AudioSource *src = TakeSource();
-  if (!src)
-    return nullptr;
+  engine::AudioSource* src = TakeSource();
+  if (!src) return nullptr;
   src->clip = sound;
   src->volume = volume;
   src->loop = isLoop;
@@ -144,31 +123,26 @@ SoundManager::PlaySound(const std::shared_ptr<engine::AudioClip> &sound,
   UnloopAudioSources.emplace_back(src);
   float endTime = sound->length();
   if (controlledEnd) {
-    if (controlledEndTime > endTime)
-      src->loop = true; // repeats until the end time
+    if (controlledEndTime > endTime) src->loop = true;  // repeats until the end time
     endTime = controlledEndTime;
   }
   HandBack(src, endTime);
   return src;
 }
 
-void SoundManager::StopSoundLoop(
-    const std::shared_ptr<engine::AudioClip> &sound) {
+void SoundManager::StopSoundLoop(const std::shared_ptr<engine::AudioClip>& sound) {
   for (size_t i = 0; i < loopAudioSources.size(); ++i) {
-    engine::AudioSource *s = loopAudioSources[i].get();
-    if (!s || s->clip != sound)
-      continue;
+    engine::AudioSource* s = loopAudioSources[i].get();
+    if (!s || s->clip != sound) continue;
     s->Stop();
     Pooling::Instance()->ReturnObject(objectName, s->gameObject(), 0);
-    loopAudioSources.erase(loopAudioSources.begin() +
-                           static_cast<std::ptrdiff_t>(i));
+    loopAudioSources.erase(loopAudioSources.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
 }
 
-void SoundManager::StopSound(engine::AudioSource *sound) {
-  if (!engine::IsAlive(sound))
-    return;
+void SoundManager::StopSound(engine::AudioSource* sound) {
+  if (!engine::IsAlive(sound)) return;
   sound->Stop();
   Pooling::Instance()->ReturnObject(objectName, sound->gameObject(), 0);
   // Back in the pool, the source is no longer this manager's: a loop of its
@@ -178,60 +152,48 @@ void SoundManager::StopSound(engine::AudioSource *sound) {
 }
 
 void SoundManager::MuteLoopSound() {
-  for (auto &s : loopAudioSources)
-    if (s && s->isPlaying())
-      s->Stop();
+  for (auto& s : loopAudioSources)
+    if (s && s->isPlaying()) s->Stop();
 }
 
 void SoundManager::UnMuteLoopSound() {
-  for (auto &s : loopAudioSources)
-    if (s && !s->isPlaying())
-      s->Play();
+  for (auto& s : loopAudioSources)
+    if (s && !s->isPlaying()) s->Play();
 }
 
-engine::AudioSource *SoundManager::MusicSource(bool parentNew) {
+engine::AudioSource* SoundManager::MusicSource(bool parentNew) {
   if (!audiosource) {
-    engine::AudioSource *src = TakeSource();
-    if (!src)
-      return nullptr;
+    engine::AudioSource* src = TakeSource();
+    if (!src) return nullptr;
     audiosource = src;
-    if (parentNew)
-      src->transform()->SetParent(transform(), true);
+    if (parentNew) src->transform()->SetParent(transform(), true);
   }
   return audiosource.get();
 }
 
 void SoundManager::MuteMusic() {
-  engine::AudioSource *src = MusicSource(false);
-  if (src && src->isPlaying())
-    src->Stop();
+  engine::AudioSource* src = MusicSource(false);
+  if (src && src->isPlaying()) src->Stop();
 }
 
 void SoundManager::UnMuteMusic() {
-  engine::AudioSource *src = MusicSource(false);
-  if (src && !src->isPlaying() && src->clip)
-    src->Play();
+  engine::AudioSource* src = MusicSource(false);
+  if (src && !src->isPlaying() && src->clip) src->Play();
 }
 
-void SoundManager::PlayBGmusic(
-    const std::vector<std::shared_ptr<engine::AudioClip>> &sound,
-    float volume) {
+void SoundManager::PlayBGmusic(const std::vector<std::shared_ptr<engine::AudioClip>>& sound, float volume) {
   clips = sound;
-  currentClipIndex =
-      clips.empty() ? 0
-                    : engine::Random::Range(0, static_cast<int>(clips.size()));
-  engine::AudioSource *src = MusicSource(true);
-  if (!src)
-    return;
+  currentClipIndex = clips.empty() ? 0 : engine::Random::Range(0, static_cast<int>(clips.size()));
+  engine::AudioSource* src = MusicSource(true);
+  if (!src) return;
   src->volume = volume;
   src->Stop();
   PlayMusicList();
 }
 
 void SoundManager::PlayMusicList() {
-  engine::AudioSource *src = MusicSource(true);
-  if (!src || src->isPlaying() || !isMusicOn)
-    return;
+  engine::AudioSource* src = MusicSource(true);
+  if (!src || src->isPlaying() || !isMusicOn) return;
   int n = static_cast<int>(clips.size());
   if (currentClipIndex >= 0 && currentClipIndex < n) {
     src->clip = clips[static_cast<size_t>(currentClipIndex)];
@@ -247,71 +209,54 @@ void SoundManager::PlayMusicList() {
 
 void SoundManager::PauseSetting() {
   MuteLoopSound();
-  for (auto &s : UnloopAudioSources)
-    if (s)
-      s->Stop();
+  for (auto& s : UnloopAudioSources)
+    if (s) s->Stop();
 }
 
 void SoundManager::UnPauseSetting() {
-  if (!isSoundOn)
-    return;
+  if (!isSoundOn) return;
   UnMuteLoopSound();
-  for (auto &s : UnloopAudioSources)
-    if (s)
-      s->Play();
+  for (auto& s : UnloopAudioSources)
+    if (s) s->Play();
 }
 
-engine::AudioSource *SoundManager::PlaySoundWithIntro(
-    const std::shared_ptr<engine::AudioClip> &sound,
-    const std::shared_ptr<engine::AudioClip> &soundIntro, bool isLoop,
-    float volume) {
-  if ((!isSoundOn && !isLoop) || !sound || !soundIntro)
-    return nullptr;
-  for (auto &s : loopAudioSources)
-    if (s && s->clip == sound)
-      return nullptr;
-  engine::AudioSource *src = TakeSource();
-  if (!src)
-    return nullptr;
+engine::AudioSource* SoundManager::PlaySoundWithIntro(const std::shared_ptr<engine::AudioClip>& sound,
+                                                      const std::shared_ptr<engine::AudioClip>& soundIntro, bool isLoop,
+                                                      float volume) {
+  if ((!isSoundOn && !isLoop) || !sound || !soundIntro) return nullptr;
+  for (auto& s : loopAudioSources)
+    if (s && s->clip == sound) return nullptr;
+  engine::AudioSource* src = TakeSource();
+  if (!src) return nullptr;
   src->clip = sound;
   src->volume = volume;
   src->loop = isLoop;
   src->PlayOneShot(soundIntro);
-  src->PlayScheduled(engine::AudioSettings::dspTime() +
-                     soundIntro->lengthExact());
+  src->PlayScheduled(engine::AudioSettings::dspTime() + soundIntro->lengthExact());
   if (isLoop) {
     loopAudioSources.emplace_back(src);
     src->transform()->SetParent(transform(), true);
-    if (!isMusicOn)
-      src->Stop();
+    if (!isMusicOn) src->Stop();
   } else {
     // Back once the intro and the clip after it have both played.
-    Pooling::Instance()->ReturnObject(objectName, src->gameObject(),
-                                      soundIntro->length() + sound->length());
+    Pooling::Instance()->ReturnObject(objectName, src->gameObject(), soundIntro->length() + sound->length());
   }
   return src;
 }
 
-void SoundManager::PlaySoundCoroutine(
-    const std::shared_ptr<engine::AudioClip> &sound, bool isLoop,
-    float volume) {
+void SoundManager::PlaySoundCoroutine(const std::shared_ptr<engine::AudioClip>& sound, bool isLoop, float volume) {
   StartCoroutine(IPlaySoundNextFrame(sound, isLoop, volume));
 }
 
-engine::Routine
-SoundManager::IPlaySoundNextFrame(std::shared_ptr<engine::AudioClip> sound,
-                                  bool isLoop, float volume) {
+engine::Routine SoundManager::IPlaySoundNextFrame(std::shared_ptr<engine::AudioClip> sound, bool isLoop, float volume) {
   co_await engine::NextFrame{};
-  if ((!isSoundOn && !isLoop) || !sound)
-    co_return;
+  if ((!isSoundOn && !isLoop) || !sound) co_return;
   if (isLoop) {
-    for (auto &s : loopAudioSources)
-      if (s && s->clip == sound)
-        co_return;
+    for (auto& s : loopAudioSources)
+      if (s && s->clip == sound) co_return;
   }
-  engine::AudioSource *src = TakeSource();
-  if (!src)
-    co_return;
+  engine::AudioSource* src = TakeSource();
+  if (!src) co_return;
   src->clip = sound;
   src->volume = volume;
   src->loop = isLoop;
@@ -319,15 +264,13 @@ SoundManager::IPlaySoundNextFrame(std::shared_ptr<engine::AudioClip> sound,
   if (isLoop) {
     loopAudioSources.emplace_back(src);
     src->transform()->SetParent(transform(), true);
-    if (!isMusicOn)
-      src->Stop();
+    if (!isMusicOn) src->Stop();
   } else {
-    Pooling::Instance()->ReturnObject(objectName, src->gameObject(),
-                                      sound->length());
+    Pooling::Instance()->ReturnObject(objectName, src->gameObject(), sound->length());
   }
 }
 
-void SoundManager::Reflect(engine::TypeBuilder<SoundManager> &t) {
+void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
   t.Field("objectName", &SoundManager::objectName)
       .Method("MuteLoopSound", &SoundManager::MuteLoopSound)
       .Method("UnMuteLoopSound", &SoundManager::UnMuteLoopSound)
@@ -339,4 +282,4 @@ void SoundManager::Reflect(engine::TypeBuilder<SoundManager> &t) {
 
 ENGINE_REGISTER(SoundManager)
 
-} // namespace game
+}  // namespace game

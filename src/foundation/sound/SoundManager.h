@@ -15,7 +15,7 @@ namespace game {
 
 class SoundManager : public engine::Script {
   ENGINE_OBJECT(SoundManager, engine::Script)
-public:
+ public:
   static inline engine::Ref<SoundManager> instance;
   static inline bool isSoundOn = true;
   static inline bool isMusicOn = true;
@@ -30,8 +30,8 @@ public:
   std::vector<engine::Ref<engine::AudioSource>> UnloopAudioSources;
   std::string objectName = "SoundObject";
 
-  static SoundManager *getInstance();
-  static SoundManager *Instance() { return instance.get(); }
+  static SoundManager* getInstance();
+  static SoundManager* Instance() { return instance.get(); }
 
   static void UpdateSoundMusicSetup();
   static bool GetSoundOn();
@@ -40,45 +40,38 @@ public:
   static void SetMusicOn(bool isOn);
 
   // A clip loaded by packaged resource path (cached in listSounds).
-  engine::AudioSource *PlaySound(const std::string &soundName,
-                                 bool isLoop = false, float volume = 1);
-  engine::AudioSource *
-  PlaySound(const std::shared_ptr<engine::AudioClip> &sound,
-            bool isLoop = false, float volume = 1, bool controlledEnd = false,
-            float controlledEndTime = 3);
-  void StopSoundLoop(const std::shared_ptr<engine::AudioClip> &sound);
+  engine::AudioSource* PlaySound(const std::string& soundName, bool isLoop = false, float volume = 1);
+  engine::AudioSource* PlaySound(const std::shared_ptr<engine::AudioClip>& sound, bool isLoop = false, float volume = 1,
+                                 bool controlledEnd = false, float controlledEndTime = 3);
+  void StopSoundLoop(const std::shared_ptr<engine::AudioClip>& sound);
   // Stops the source and hands its object back to the pool at once.
-  void StopSound(engine::AudioSource *sound);
+  void StopSound(engine::AudioSource* sound);
   void MuteLoopSound();
   void UnMuteLoopSound();
   void MuteMusic();
   void UnMuteMusic();
-  void PlayBGmusic(const std::vector<std::shared_ptr<engine::AudioClip>> &sound,
-                   float volume = 1);
+  void PlayBGmusic(const std::vector<std::shared_ptr<engine::AudioClip>>& sound, float volume = 1);
   void PauseSetting();
   void UnPauseSetting();
   // Clips load on first use; there is nothing to load ahead.
   void LoadSoundFromResources(bool /*forceLoad*/) {}
   // Plays `soundIntro` once and then `sound` on the same source.
-  engine::AudioSource *
-  PlaySoundWithIntro(const std::shared_ptr<engine::AudioClip> &sound,
-                     const std::shared_ptr<engine::AudioClip> &soundIntro,
-                     bool isLoop = false, float volume = 1);
+  engine::AudioSource* PlaySoundWithIntro(const std::shared_ptr<engine::AudioClip>& sound,
+                                          const std::shared_ptr<engine::AudioClip>& soundIntro, bool isLoop = false,
+                                          float volume = 1);
   // PlaySound one frame later.
-  void PlaySoundCoroutine(const std::shared_ptr<engine::AudioClip> &sound,
-                          bool isLoop = false, float volume = 1);
+  void PlaySoundCoroutine(const std::shared_ptr<engine::AudioClip>& sound, bool isLoop = false, float volume = 1);
 
   void Awake() override;
 
-  static void Reflect(engine::TypeBuilder<SoundManager> &t);
+  static void Reflect(engine::TypeBuilder<SoundManager>& t);
 
-private:
-  engine::AudioSource *TakeSource();
-  engine::AudioSource *MusicSource(bool parentNew);
+ private:
+  engine::AudioSource* TakeSource();
+  engine::AudioSource* MusicSource(bool parentNew);
   void PlayMusicList();
-  void HandBack(engine::AudioSource *source, float delay);
-  engine::Routine IPlaySoundNextFrame(std::shared_ptr<engine::AudioClip> sound,
-                                      bool isLoop, float volume);
+  void HandBack(engine::AudioSource* source, float delay);
+  engine::Routine IPlaySoundNextFrame(std::shared_ptr<engine::AudioClip> sound, bool isLoop, float volume);
 };
 
-} // namespace game
+}  // namespace game

@@ -22,9 +22,9 @@ class Scene;
 namespace game {
 
 class TrashManRecycleBin {
-public:
-  engine::Delegate<engine::GameObject *> onSpawnedEvent;
-  engine::Delegate<engine::GameObject *> onDespawnedEvent;
+ public:
+  engine::Delegate<engine::GameObject*> onSpawnedEvent;
+  engine::Delegate<engine::GameObject*> onDespawnedEvent;
 
   std::shared_ptr<engine::Prefab> prefab;
   int instancesToPreallocate = 5;
@@ -40,8 +40,8 @@ public:
 
   void initialize();
   // A free instance (inactive), or null at the hard limit.
-  engine::GameObject *spawn();
-  void despawn(engine::GameObject *go);
+  engine::GameObject* spawn();
+  void despawn(engine::GameObject* go);
   void clearBin(bool shouldDestroyAllManagedObjects);
   void cullExcessObjects();
 
@@ -51,15 +51,14 @@ public:
   // Instances handed out and still existing.
   int spawnedCount() const;
 
-  static void Reflect(engine::TypeBuilder<TrashManRecycleBin> &t);
+  static void Reflect(engine::TypeBuilder<TrashManRecycleBin>& t);
 
-private:
+ private:
   void allocateObjectsInPool(int count);
-  engine::GameObject *pop();
+  engine::GameObject* pop();
   void ForgetDestroyedOut();
 
-  std::vector<engine::Ref<engine::GameObject>>
-      _gameObjectPool; // a stack: last returned on top
+  std::vector<engine::Ref<engine::GameObject>> _gameObjectPool;  // a stack: last returned on top
   double _timeOfLastCull = -3.4028235e38;
   int _spawnedInstanceCount = 0;
   // The instances that are out; one destroyed elsewhere no longer counts
@@ -69,7 +68,7 @@ private:
 
 class TrashMan : public engine::Script {
   ENGINE_OBJECT(TrashMan, engine::Script)
-public:
+ public:
   static inline engine::Ref<TrashMan> instance;
 
   std::vector<std::shared_ptr<TrashManRecycleBin>> recycleBinCollection;
@@ -77,53 +76,44 @@ public:
   bool persistBetweenScenes = false;
 
   // Spawned object (by instance id) -> its bin, while it is out.
-  std::unordered_map<
-      int64_t, std::pair<engine::Ref<engine::GameObject>, TrashManRecycleBin *>>
-      links;
-  std::unordered_map<int64_t, TrashManRecycleBin *> _instanceIdToRecycleBin;
+  std::unordered_map<int64_t, std::pair<engine::Ref<engine::GameObject>, TrashManRecycleBin*>> links;
+  std::unordered_map<int64_t, TrashManRecycleBin*> _instanceIdToRecycleBin;
   std::unordered_map<std::string, int64_t> _poolNameToInstanceId;
 
   // The identifier of a template (stable while the template is held).
-  static int64_t TemplateId(const engine::Prefab *prefab);
-  static std::string TemplateName(const engine::Prefab &prefab);
+  static int64_t TemplateId(const engine::Prefab* prefab);
+  static std::string TemplateName(const engine::Prefab& prefab);
 
   // An instance from the template's bin, or a fresh root instance (not
   // recorded) when the template has no bin; null at a bin's hard limit.
-  static engine::GameObject *
-  spawn(const std::shared_ptr<engine::Prefab> &go,
-        engine::Vector3 position = {},
-        engine::Quaternion rotation = engine::Quaternion::identity());
-  static engine::GameObject *spawn(int64_t gameObjectInstanceId,
-                                   engine::Vector3 position,
-                                   engine::Quaternion rotation);
-  static engine::GameObject *
-  spawn(const std::string &gameObjectName, engine::Vector3 position = {},
-        engine::Quaternion rotation = engine::Quaternion::identity());
+  static engine::GameObject* spawn(const std::shared_ptr<engine::Prefab>& go, engine::Vector3 position = {},
+                                   engine::Quaternion rotation = engine::Quaternion::identity());
+  static engine::GameObject* spawn(int64_t gameObjectInstanceId, engine::Vector3 position, engine::Quaternion rotation);
+  static engine::GameObject* spawn(const std::string& gameObjectName, engine::Vector3 position = {},
+                                   engine::Quaternion rotation = engine::Quaternion::identity());
   // Back to its bin, or destroyed when no bin handed it out.
-  static void despawn(engine::GameObject *go);
+  static void despawn(engine::GameObject* go);
   // despawn after `delayInSeconds` of scaled time.
-  static void despawnAfterDelay(engine::GameObject *go, float delayInSeconds);
-  static bool checkBeforeManageRecycleBin(const std::string &name);
+  static void despawnAfterDelay(engine::GameObject* go, float delayInSeconds);
+  static bool checkBeforeManageRecycleBin(const std::string& name);
   static void manageRecycleBin(std::shared_ptr<TrashManRecycleBin> recycleBin);
-  static void removeRecycleBin(TrashManRecycleBin *recycleBin,
-                               bool shouldDestroyAllManagedObjects = true);
-  static void RemoveRecycleBinOfComponentType(const std::string &component);
-  static TrashManRecycleBin *RecycleBinForName(const std::string &name);
-  static TrashManRecycleBin *
-  RecycleBinForTemplate(const engine::Prefab *prefab);
+  static void removeRecycleBin(TrashManRecycleBin* recycleBin, bool shouldDestroyAllManagedObjects = true);
+  static void RemoveRecycleBinOfComponentType(const std::string& component);
+  static TrashManRecycleBin* RecycleBinForName(const std::string& name);
+  static TrashManRecycleBin* RecycleBinForTemplate(const engine::Prefab* prefab);
 
   void Awake() override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
-  void onSceneUnloaded(engine::Scene &scene);
+  void onSceneUnloaded(engine::Scene& scene);
   // Drops the scene bins when the active scene becomes one of another name.
-  void activeSceneChanged(engine::Scene &oldScene, engine::Scene &newScene);
+  void activeSceneChanged(engine::Scene& oldScene, engine::Scene& newScene);
 
-  static void Reflect(engine::TypeBuilder<TrashMan> &t);
+  static void Reflect(engine::TypeBuilder<TrashMan>& t);
 
-private:
+ private:
   void initializePrefabPools();
-  void Register(const std::shared_ptr<TrashManRecycleBin> &bin);
+  void Register(const std::shared_ptr<TrashManRecycleBin>& bin);
   void DropSceneBins();
   engine::Routine ICull();
   engine::Routine IDespawn(engine::Ref<engine::GameObject> go, float delay);
@@ -132,24 +122,20 @@ private:
 
 class GamePrefabManager : public engine::Script {
   ENGINE_OBJECT(GamePrefabManager, engine::Script)
-public:
+ public:
   static inline engine::Ref<GamePrefabManager> instance;
-  static GamePrefabManager *getInstance();
+  static GamePrefabManager* getInstance();
 
   // A scene bin preallocating `amount` instances.
-  static void CreateRecyleBin(const std::shared_ptr<engine::Prefab> &pPrefab,
-                              int amount = 5);
+  static void CreateRecyleBin(const std::shared_ptr<engine::Prefab>& pPrefab, int amount = 5);
   // A bin that persists between scenes.
-  static void
-  CreateRecyleBinPersist(const std::shared_ptr<engine::Prefab> &pPrefab,
-                         int amount = 5);
-  static void
-  CreateRecyleBinWithHardLimit(const std::shared_ptr<engine::Prefab> &pPrefab,
-                               int amount = 5, int hardLimit = 5);
+  static void CreateRecyleBinPersist(const std::shared_ptr<engine::Prefab>& pPrefab, int amount = 5);
+  static void CreateRecyleBinWithHardLimit(const std::shared_ptr<engine::Prefab>& pPrefab, int amount = 5,
+                                           int hardLimit = 5);
   // Templates are registered by their users; nothing to load here.
   void LoadPrefabs() {}
 
   void Awake() override;
 };
 
-} // namespace game
+}  // namespace game
