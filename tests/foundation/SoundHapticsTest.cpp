@@ -343,3 +343,48 @@ TEST_F(SoundTest, TimedVibrationStopsAfterRealTime) {
   world->StepSeconds(0.2);
   EXPECT_FALSE(v->m_Vibrating);
 }
+
+TEST_F(SoundTest, AnIntroPlaysBeforeItsClipAndTheOneShotLastsForBoth) {
+  auto* m = sm();
+  auto intro = Clip(0.5f), body = Clip(1);
+  engine::Time::timeScale = 0;
+  auto* src = m->PlaySoundWithIntro(body, intro, false, 0.8f);
+  ASSERT_TRUE(src);
+  EXPECT_EQ(src->clip, body);
+  world->StepSeconds(0.3);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_FLOAT_EQ(src->time(), 0);  // the clip waits for the intro
+  world->StepSeconds(0.5);
+  EXPECT_GT(src->time(), 0.2f);
+  world->StepSeconds(0.6);  // 1.4 s: the clip still has its last 0.1 s
+  EXPECT_TRUE(src->gameObject()->activeSelf());
+  world->StepSeconds(0.2);
+  EXPECT_TRUE(InPool(src->gameObject()));
+  EXPECT_TRUE(m->UnloopAudioSources.empty());  // not listed
+
+  // A loop of the clip already playing blocks another intro of it.
+  ASSERT_TRUE(m->PlaySound(body, true));
+  EXPECT_EQ(m->PlaySoundWithIntro(body, intro, true), nullptr);
+}
+
+TEST_F(SoundTest, ADeferredPlayStartsNextFrameAndMayLoopWhileSoundIsOff) {
+  auto* m = sm();
+  GameSetting::getInstance()->SaveSetting_Sound(false);
+  SoundManager::UpdateSoundMusicSetup();
+  auto clip = Clip(1);
+  m->PlaySoundCoroutine(clip, false);
+  m->PlaySoundCoroutine(clip, true);
+  EXPECT_TRUE(m->loopAudioSources.empty());
+  world->Step();
+  ASSERT_EQ(m->loopAudioSources.size(), 1u);  // the one-shot gave up, the loop did not
+  EXPECT_TRUE(m->loopAudioSources[0]->isPlaying());
+  EXPECT_TRUE(m->UnloopAudioSources.empty());
+}
+
+TEST_F(SoundTest, TheHomeMusicIsReloadedFromThePackageWhenMissing) {
+  auto* c = cfg();
+  c->sfx_bgm_home = nullptr;
+  c->CheckReloadSounds();
+  ASSERT_TRUE(c->sfx_bgm_home);
+  EXPECT_EQ(c->sfx_bgm_home->path, "Audio/music/home");
+}
