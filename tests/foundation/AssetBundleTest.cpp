@@ -360,12 +360,12 @@ TEST_F(BundleTest, AStalledDownloadFailsAfterTenSecondsOfRealTimeEvenWhilePaused
   m->InitListAssets();
   engine::Time::timeScale = 0;
   int fails = 0;
-  BundleRequest* failed = nullptr;
+  bool abortedWhenTold = false;
   m->StartDownloadSingleBundle(
       "ui",
       [&](BundleRequest* r) {
         ++fails;
-        failed = r;
+        abortedWhenTold = r && r->isDone() && r->error() == "aborted";
       },
       [] {});
   ASSERT_TRUE(StepUntil(*world, [&] { return m->m_CurDownloadedBytes > 0; }));
@@ -374,9 +374,7 @@ TEST_F(BundleTest, AStalledDownloadFailsAfterTenSecondsOfRealTimeEvenWhilePaused
   EXPECT_EQ(fails, 0);
   world->StepSeconds(2);
   EXPECT_EQ(fails, 1);
-  ASSERT_TRUE(failed);
-  EXPECT_TRUE(failed->isDone());
-  EXPECT_EQ(failed->error(), "aborted");
+  EXPECT_TRUE(abortedWhenTold);
   EXPECT_FALSE(m->IsAssetLoaded("ui"));
 }
 

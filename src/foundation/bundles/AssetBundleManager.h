@@ -44,6 +44,7 @@ class AssetBundleManager : public engine::Script {
   static constexpr const char* ASSET_HERO_SHARE = "hero_share";
   static inline engine::Ref<AssetBundleManager> instance;
 
+  // Told of a failed run with its request (valid during the call), or null.
   using RequestAction = std::function<void(BundleRequest*)>;
 
   bool IS_DOWNLOADED = false;

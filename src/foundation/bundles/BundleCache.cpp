@@ -145,9 +145,12 @@ void BundleRequest::Start(double timeoutSeconds) {
   sumRequest.url = m_Url + ".sha256";
   sumRequest.timeoutSeconds = 10;
   sumRequest.maxBytes = 1024;
-  auto self = shared_from_this();
-  engine::Http::Send(sumRequest, [self, timeoutSeconds](const engine::HttpResponse& res) {
-    if (self->m_Done) return;
+  // The completions hold the request weakly: it holds the transfer, and
+  // whoever waits for it holds the request.
+  std::weak_ptr<BundleRequest> weak = weak_from_this();
+  engine::Http::Send(sumRequest, [weak, timeoutSeconds](const engine::HttpResponse& res) {
+    auto self = weak.lock();
+    if (!self || self->m_Done) return;
     if (self->m_Aborted) return self->Finish("aborted");
     self->m_Status = res.status;
     if (!res.ok()) return self->Finish("checksum " + res.error);
@@ -157,8 +160,9 @@ void BundleRequest::Start(double timeoutSeconds) {
     body.url = self->m_Url;
     body.timeoutSeconds = timeoutSeconds;
     body.maxBytes = BundleCache::kMaxBundleBytes;
-    self->m_Body = engine::Http::Send(body, [self, expected](const engine::HttpResponse& r) {
-      if (self->m_Done) return;
+    self->m_Body = engine::Http::Send(body, [weak, expected](const engine::HttpResponse& r) {
+      auto self = weak.lock();
+      if (!self || self->m_Done) return;
       self->m_Status = r.status;
       if (self->m_Aborted || r.result == engine::HttpResult::Aborted) return self->Finish("aborted");
       if (!r.ok()) return self->Finish(r.error.empty() ? engine::ToString(r.result) : r.error);

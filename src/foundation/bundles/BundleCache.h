@@ -54,7 +54,9 @@ class BundleCache {
 };
 
 // One bundle fetch: from the cache when the entry is there and intact, else
-// over HTTP. Completion is observed by polling (isDone) on the main thread.
+// over HTTP. Completion is observed by polling (isDone) on the main thread;
+// the caller keeps the request while it waits (a request nobody holds is
+// forgotten when its transfer ends).
 class BundleRequest : public std::enable_shared_from_this<BundleRequest> {
  public:
   static std::shared_ptr<BundleRequest> Send(const std::string& url, const CachedAssetBundle& entry,

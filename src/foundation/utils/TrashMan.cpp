@@ -167,6 +167,7 @@ void TrashMan::Awake() {
     return;
   }
   instance = this;
+  links.reserve(1000);
   initializePrefabPools();
   if (persistBetweenScenes) engine::Object::DontDestroyOnLoad(gameObject());
   if (cullExcessObjectsInterval > 0) StartCoroutine(ICull());
