@@ -25,6 +25,13 @@
 #include "foundation/utils/ButtonFeedback.h"
 #include "foundation/utils/SceneEffects.h"
 #include "foundation/utils/ScreenFitting.h"
+#include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/sound/SoundConfig.h"
+#include "foundation/application/MyDeviceVibrationManager.h"
+#include "foundation/utils/RemoteImage.h"
+#include "foundation/utils/TrashMan.h"
+#include "foundation/utils/Pooling.h"
 
 namespace game {
 void RegisterBuildConfigsLoader();
@@ -68,6 +75,15 @@ void RegisterFoundationTypes() {
   MyUnSafeAreaDetector::StaticType();
   MyCanvasScaler::StaticType();
   MyAspectRatioScaler::StaticType();
+  AssetBundleManager::StaticType();
+  SoundManager::StaticType();
+  SoundConfig::StaticType();
+  MyDeviceVibrationManager::StaticType();
+  RemoteImage::StaticType();
+  RemoteSprite::StaticType();
+  TrashMan::StaticType();
+  GamePrefabManager::StaticType();
+  Pooling::StaticType();
 }
 
 }  // namespace game

@@ -32,6 +32,8 @@ class BuildConfigs : public engine::Asset {
   std::array<int, 5> AdjustSecrets{0, 0, 0, 0, 0};
 
   std::string URL_DISCORD, URL_FANPAGE;
+  // Scheme and host of the content-bundle server (empty: none).
+  std::string ASSET_SERVER;
   std::string URL_STORE_IOS = "https://apps.apple.com/us/app/";
 
   // The loaded asset, cached on first use; null when it is missing.

@@ -4,12 +4,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <stb_image.h>
+
 #include "engine/core/FileIO.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
+#include "foundation/utils/CacheFiles.h"
 #include "foundation/utils/MyUtils.h"
 #include "foundation/utils/SimpleLog.h"
 
@@ -109,49 +112,64 @@ bool SafeName(const std::string& what, const std::string& name) {
   return ok;
 }
 
-// Written beside the target and renamed over it, so a failed write never
-// leaves half a file.
-bool WriteFileAtomic(const fs::path& path, const std::string& bytes, std::string& error) {
-  if (engine::WriteFileAtomic(path.string(), bytes)) return true;
-  error = "cannot write " + path.string();
-  return false;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 std::string CacheFolder() { return engine::Application::persistentDataPath() + "/CachedImages/"; }
 std::string DataFolder() { return engine::Application::persistentDataPath() + "/Data/"; }
 }  // namespace
 
+namespace {
+// The cache folder of a file name that may hold sub-folders, and the name's
+// last part.
+std::optional<fs::path> ImageFolder(const std::string& filename, std::string& leaf, std::string& error) {
+  fs::path p(filename);
+  leaf = p.filename().string();
+  std::string sub = "CachedImages";
+  if (p.has_parent_path()) sub += "/" + p.parent_path().string();
+  return CacheFiles::Folder(sub, &error);
+}
+}  // namespace
+
+bool MyUtils::DecodeImage(const std::string& bytes, engine::Texture2D& texture, std::string* error) {
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &w,
+                             &h, &n)) {
+    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unknown image format";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxImagePixels) {
+    if (error)
+      *error = std::to_string(w) + " x " + std::to_string(h) + " pixels is more than the " +
+               std::to_string(kMaxImagePixels) + " allowed";
+    return false;
+  }
+  return texture.LoadImage(bytes, error);
+}
+
 std::string MyUtils::SaveTextureToFile(const engine::Texture2D& texture, const std::string& filename) {
   if (!SafeName("SaveTextureToFile", filename)) return "";
   std::string path = CacheFolder() + filename;
-  std::error_code ec;
-  fs::create_directories(CacheFolder(), ec);
-  std::string error;
-  if (ec || !WriteFileAtomic(path, texture.EncodeToPNG(), error))
-    engine::Debug::LogError("SaveTextureToFile: " + path + ": " + (ec ? ec.message() : error));
+  std::string leaf, error;
+  auto folder = ImageFolder(filename, leaf, error);
+  if (!folder || !CacheFiles::Write(*folder, leaf, texture.EncodeToPNG(), &error))
+    engine::Debug::LogError("SaveTextureToFile: " + path + ": " + error);
   return path;
 }
 
 std::shared_ptr<engine::Texture2D> MyUtils::GetTextureFromFile(const std::string& filename) {
   if (!SafeName("GetTextureFromFile", filename)) return nullptr;
   std::string path = CacheFolder() + filename;
-  if (!fs::exists(path)) return nullptr;
-  auto bytes = ReadFile(path);
+  std::string leaf, error;
+  auto folder = ImageFolder(filename, leaf, error);
+  if (!folder) {
+    engine::Debug::LogError("GetTextureFromFile: " + path + ": " + error);
+    return nullptr;
+  }
+  auto bytes = CacheFiles::Read(*folder, leaf, kMaxImageFileBytes, &error);
   if (!bytes) {
-    engine::Debug::LogError("GetTextureFromFile: cannot read " + path);
+    if (!error.empty()) engine::Debug::LogError("GetTextureFromFile: " + error);
     return nullptr;
   }
   auto tex = std::make_shared<engine::Texture2D>(1, 1);
-  std::string error;
-  if (!tex->LoadImage(*bytes, &error)) {
+  if (!DecodeImage(*bytes, *tex, &error)) {
     engine::Debug::LogError("GetTextureFromFile: " + path + " is not an image: " + error);
     return nullptr;
   }

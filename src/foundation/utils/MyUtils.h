@@ -141,7 +141,15 @@ class MyUtils {
   static std::string HexStringToBase64(const std::string& hex);
 
   // Image cache: persistent data folder + "/CachedImages/" + file name,
-  // PNG bytes. A file name may not leave that folder.
+  // PNG bytes. A file name may not leave that folder; the folder is not used
+  // when it is a link or resolves outside the data folder, and a cached file
+  // that is a link is not read.
+  static constexpr int64_t kMaxImagePixels = 4096 * 4096;
+  static constexpr uint64_t kMaxImageFileBytes = 32u << 20;
+  // Decodes PNG or JPEG bytes into `texture`; false (texture unchanged, the
+  // reason in `error`) when they do not decode or hold more than
+  // kMaxImagePixels pixels.
+  static bool DecodeImage(const std::string& bytes, engine::Texture2D& texture, std::string* error = nullptr);
   static std::string SaveTextureToFile(const engine::Texture2D& texture, const std::string& filename);
   static std::shared_ptr<engine::Texture2D> GetTextureFromFile(const std::string& filename);
   // The file of a URL is the MD5 hex of the URL, without extension.
