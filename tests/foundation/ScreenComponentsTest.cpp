@@ -1,5 +1,7 @@
 // Screen fitting (safe area, canvas scaler, aspect fitter) and the small
 // scene components: button add-ons, scrolling texture, greyscale, capture.
+#include "engine/audio/Audio.h"
+#include "foundation/sound/SoundConfig.h"
 #include "foundation/FoundationFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -20,7 +22,6 @@ class ScreenComponentsTest : public FoundationTest {
  protected:
   void TearDown() override {
     engine::Screen::Reset();
-    MyButton::s_PlaySoundClick = nullptr;
     FoundationTest::TearDown();
   }
   static void SetScreen(int w, int h) {
@@ -108,8 +109,13 @@ TEST_F(ScreenComponentsTest, AspectScalerEnvelopesTheParent) {
 
 TEST_F(ScreenComponentsTest, MyButtonPlaysTheCueAndReportsNameAndPlacement) {
   ApplicationConfig::SwitchEnv(GameEnv::Test);
-  int cues = 0;
-  MyButton::s_PlaySoundClick = [&] { ++cues; };
+  // The click cue is the sound configuration's, played on a pooled source.
+  auto clicksPlaying = [] {
+    int n = 0;
+    for (auto* src : engine::World::Current().FindObjectsOfType<engine::AudioSource>())
+      if (src->isPlaying() && src->clip && src->clip == SoundConfig::getInstance()->sfx_click) ++n;
+    return n;
+  };
   struct Case {
     const char* placement;
     const char* reported;
@@ -122,11 +128,12 @@ TEST_F(ScreenComponentsTest, MyButtonPlaysTheCueAndReportsNameAndPlacement) {
     my->m_Placement = c.placement;
     go->SetActive(true);
     log.Clear();
+    int before = clicksPlaying();
     button->Press();
+    EXPECT_EQ(clicksPlaying(), before + 1) << c.placement;
     EXPECT_TRUE(log.Contains(std::string("icon:BtnSetting|placement:") + c.reported + "|")) << c.placement;
     engine::Object::DestroyImmediate(go);
   }
-  EXPECT_EQ(cues, 2);
 }
 
 TEST_F(ScreenComponentsTest, PressFeedbackOnlyForEnabledButtonsReleaseAlways) {

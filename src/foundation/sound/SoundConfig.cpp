@@ -1,4 +1,5 @@
 #include "foundation/sound/SoundConfig.h"
+#include "foundation/utils/GameUtils.h"
 
 #include <algorithm>
 
@@ -8,7 +9,6 @@
 #include "engine/core/World.h"
 #include "foundation/application/MyDeviceVibrationManager.h"
 #include "foundation/application/SingletonObject.h"
-#include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/sound/SoundManager.h"
 
 namespace game {
@@ -80,9 +80,8 @@ void SoundConfig::StopAllMusic() {
 
 void SoundConfig::CheckReloadSounds() {
   if (sfx_bgm_home) return;
-  // A bundle's "home" clip first, else the packaged one.
-  sfx_bgm_home = AssetBundleManager::getInstance()->LoadAudioAsset("home");
-  if (!sfx_bgm_home) sfx_bgm_home = engine::Resources::Load<engine::AudioClip>("Audio/music/home");
+  // A bundle's "home" clip first (while bundles are on), else the packaged one.
+  sfx_bgm_home = GameUtils::LoadAudio("home", "Audio/music/home");
 }
 
 // ---- cues

@@ -1,4 +1,5 @@
 #include "foundation/utils/ButtonFeedback.h"
+#include "foundation/sound/SoundConfig.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ void MyButton::Awake() {
 }
 
 void MyButton::OnClick() {
-  if (s_PlaySoundClick) s_PlaySoundClick();
+  if (auto* sounds = SoundConfig::getInstance()) sounds->PlaySoundClick();
   tracking::MyPartnerBridge_Tracking::ClickIcon(gameObject()->name(), m_Placement);
 }
 

@@ -15,10 +15,6 @@ namespace game {
 class MyButton : public engine::Script {
   ENGINE_OBJECT(MyButton, engine::Script)
  public:
-  // The click cue; the sound configuration fills it in when it is part of
-  // the program.
-  static inline std::function<void()> s_PlaySoundClick;
-
   engine::Ref<engine::Button> m_BtnButton;  // its own object's button when not set
   std::string m_Placement;                  // "Home" when empty
 

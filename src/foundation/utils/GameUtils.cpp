@@ -11,6 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/application/ApplicationConfig.h"
+#include "foundation/bundles/AssetBundleManager.h"
+#include "foundation/utils/RemoteImage.h"
 
 namespace game {
 
@@ -20,7 +22,11 @@ constexpr int kLevelsPerPage = 12;
 }  // namespace
 
 GameUtils::BundleAssets& GameUtils::Bundles() {
-  static BundleAssets bundles;
+  // The bundle manager's look-ups, unless a test put its own in place.
+  static BundleAssets bundles{
+      [](const std::string& name) { return AssetBundleManager::getInstance()->LoadUIAsset(name); },
+      [](const std::string& name) { return AssetBundleManager::getInstance()->LoadImageAsset(name); },
+      [](const std::string& name) { return AssetBundleManager::getInstance()->LoadAudioAsset(name); }};
   return bundles;
 }
 
@@ -77,7 +83,7 @@ void GameUtils::LoadImageOrUrl(engine::GameObject* obj, const std::string& image
   } else if (image && defaultSprite) {
     image->sprite = defaultSprite;
   }
-  if (s_LoadRemoteImage) s_LoadRemoteImage(obj, url, std::move(callback));
+  if (auto* remote = obj->GetComponent<RemoteImage>()) remote->LoadImageFromURL(url, 0, std::move(callback), false);
 }
 
 float GameUtils::CalcOptimizeCamera(float size) {

@@ -33,20 +33,14 @@ struct SpriteRequest {
 
 class GameUtils {
  public:
-  // The asset-bundle loader's look-ups by asset name; the loader fills them
-  // in when it is part of the program. Empty ones count as "not in a bundle".
+  // The asset-bundle look-ups by asset name (the bundle manager's; a test may
+  // put its own in place). Empty ones count as "not in a bundle".
   struct BundleAssets {
     std::function<std::shared_ptr<engine::Prefab>(const std::string& assetName)> LoadUIAsset;
     std::function<std::shared_ptr<engine::Sprite>(const std::string& fileName)> LoadImageAsset;
     std::function<std::shared_ptr<engine::AudioClip>(const std::string& fileName)> LoadAudioAsset;
   };
   static BundleAssets& Bundles();
-
-  // Shows the picture at `url` on the object's remote-image component, when
-  // it has one, and answers whether it did; filled in by that component.
-  using RemoteImageLoader =
-      std::function<bool(engine::GameObject* obj, const std::string& url, std::function<void(bool)> callback)>;
-  static inline RemoteImageLoader s_LoadRemoteImage;
 
   static constexpr float kDesignAspect = 0.5633803f;  // 640 / 1136
 
