@@ -219,12 +219,8 @@ void AssetBundleManager::PrepareFailure() {
   if (fail) fail(nullptr);
 }
 
-void AssetBundleManager::DownloadCommonAssets() {
-  StopAllCoroutines();
-  UnloadAllScenes();
-  AssetBundle::UnloadAllAssetBundles(true);
-  m_IsDownloadAsync = false;
-  InitListAssets(false, false);
+// Checks the sizes of the listed bundles, then reports success or failure.
+void AssetBundleManager::PrepareThenReport() {
   engine::Ref<AssetBundleManager> self(this);
   PrepareDownloadAssetsMultiThread([self](bool ok) {
     if (!self) return;
@@ -237,19 +233,19 @@ void AssetBundleManager::DownloadCommonAssets() {
   });
 }
 
+void AssetBundleManager::DownloadCommonAssets() {
+  StopAllCoroutines();
+  UnloadAllScenes();
+  AssetBundle::UnloadAllAssetBundles(true);
+  m_IsDownloadAsync = false;
+  InitListAssets(false, false);
+  PrepareThenReport();
+}
+
 void AssetBundleManager::DownloadAdditionalAssets() {
   m_IsDownloadAsync = false;
   InitListAssets(false, true);
-  engine::Ref<AssetBundleManager> self(this);
-  PrepareDownloadAssetsMultiThread([self](bool ok) {
-    if (!self) return;
-    self->m_CurDownloadedBytes = 0;
-    self->m_CurIndex = -1;
-    if (!ok)
-      self->PrepareFailure();
-    else if (self->m_OnPrepareSuccess)
-      self->m_OnPrepareSuccess();
-  });
+  PrepareThenReport();
 }
 
 // ---- downloads

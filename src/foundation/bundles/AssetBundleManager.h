@@ -131,6 +131,7 @@ class AssetBundleManager : public engine::Script {
   void CompletePrepare(bool ok);
   void PrepareNext(size_t index);
   void PrepareFailure();
+  void PrepareThenReport();
   void NextBundle();
   void RetryOldVersion(const std::shared_ptr<AssetBundleModel>& model, BundleRequest* request);
   void Loaded(const std::shared_ptr<AssetBundleModel>& model, const std::shared_ptr<AssetBundle>& bundle);
