@@ -1,6 +1,6 @@
 // Condition gates: the branching action's comparison of a component field
 // named in the template, its fallbacks, and the gate's flag.
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 #include "engine/core/Serialize.h"
 #include "sequence/CheckTweenCondition.h"
 

@@ -3,7 +3,7 @@
 // inside the screen, the draw-on-top lift and the drag effects.
 #include <algorithm>
 
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,36 +18,10 @@ namespace {
 
 class DraggableTest : public SequenceTest {
  protected:
-  // A 1 x 1 item with a kinematic body and a trigger drag collider child;
-  // `configure` runs before the item wakes.
   DraggableItem* Item(Vector3 pos, std::function<void(DraggableItem*)> configure = {}) {
-    GameObject* go = Obj("Item");
-    go->SetActive(false);
-    go->transform()->SetPosition(pos);
-    auto* r = go->AddComponent<engine::SpriteRenderer>();
-    r->sprite = engine::Sprite::Placeholder("item", 100, 100);
-    r->sortingOrder = 5;
-    go->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
-    go->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
-    GameObject* drag = Obj("DragCollider", go);
-    drag->tag = "DraggableItemCollider";
-    auto* c = drag->AddComponent<engine::BoxCollider2D>();
-    c->size = {0.5f, 0.5f};
-    c->isTrigger = true;
-    auto* item = go->AddComponent<DraggableItem>();
-    item->m_DragCollider = drag->AddComponent<Collider2DController>();
-    item->m_ListSpriteRender = {r};
-    if (configure) configure(item);
-    go->SetActive(true);
-    return item;
+    return MakeDraggable("Item", pos, std::move(configure));
   }
-  engine::Collider2D* Target(const std::string& name, Vector3 pos) {
-    auto* c = Obj(name)->AddComponent<engine::BoxCollider2D>();
-    c->transform()->SetPosition(pos);
-    c->size = {1.5f, 1.5f};
-    c->isTrigger = true;
-    return c;
-  }
+  engine::Collider2D* Target(const std::string& name, Vector3 pos) { return MakeTarget(name, pos); }
   static Vector3 Pos(DraggableItem* i) { return i->transform()->position(); }
   // How many probe actions have been started so far.
   size_t Starts() const {

@@ -3,7 +3,7 @@
 // reward lists, the two start paths, and the game scene's side of the win.
 #include <cmath>
 
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
 #include "engine/render/Texture.h"

@@ -1,4 +1,4 @@
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 
 #include "engine/core/Serialize.h"
 

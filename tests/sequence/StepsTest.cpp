@@ -1,7 +1,7 @@
 // Step actions, interactive steps, steps and stages: the frame-exact timing
 // of a step list, the effect delays, the end reports and how a step collects
 // its actions.
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 #include "sequence/CheckTweenCondition.h"
 
 using namespace game;

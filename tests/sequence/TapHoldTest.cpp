@@ -1,7 +1,7 @@
 // Tap and hold steps played with injected pointer input.
 #include <algorithm>
 
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 #include "engine/physics/Collider2D.h"
 #include "sequence/ClickObject.h"
 

@@ -2,7 +2,7 @@
 // time, as tables where the classes differ only by their settings.
 #include <cmath>
 
-#include "SequenceTestKit.h"
+#include "support/SequenceTestKit.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"

@@ -19,6 +19,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem2D.h"
 #include "foundation/application/ApplicationConfig.h"
+#include "foundation/application/ApplicationManager.h"
 #include "foundation/application/BuildConfigs.h"
 #include "foundation/application/GameDataManager.h"
 #include "foundation/data/DBHelper.h"
@@ -69,9 +70,12 @@ class LevelWorldTest : public WorldTest {
     world->GetSystem<engine::PhysicsSystem2D>();
   }
   void TearDown() override {
-    // Studio events are sent from worker threads: let them finish.
-    for (int i = 0; i < 4 && world; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Studio events are sent from worker threads, each waited for by a
+    // routine of the application manager: let every one of them finish.
+    for (int i = 0; i < 2000 && world; ++i) {
+      auto* host = game::ApplicationManager::instance.get();
+      if (i >= 3 && (!host || host->RunningRoutines() == 0)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       world->Step(kFrame);
     }
     game::DBHelper::ClearCache();

@@ -3,17 +3,27 @@
 // start, report and perform, an interactive probe ended by the test, and a
 // script that runs a function in a chosen frame.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "sequence/DraggableItem.h"
 #include "sequence/SceneGame.h"
 #include "sequence/SequenceManager.h"
 #include "sequence/TweenEventModel.h"
 #include "sequence/TweenSequence.h"
 #include "support/LevelTestWorld.h"
+
+namespace engine {
+// Readable vectors in test failures.
+inline void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace engine
 
 namespace seqtest {
 
@@ -81,6 +91,52 @@ class SequenceTest : public testsupport::LevelWorldTest {
   template <typename T>
   static T* Add(engine::GameObject* parent, const std::string& name) {
     return Obj(name, parent)->AddComponent<T>();
+  }
+  // A 1 x 1 draggable item with a kinematic body and a 0.5 x 0.5 trigger
+  // drag collider child; `configure` runs before the item wakes.
+  static game::DraggableItem* MakeDraggable(const std::string& name, engine::Vector3 pos,
+                                            std::function<void(game::DraggableItem*)> configure = {}) {
+    engine::GameObject* go = Obj(name);
+    go->SetActive(false);
+    go->transform()->SetPosition(pos);
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Sprite::Placeholder(name, 100, 100);
+    r->sortingOrder = 5;
+    go->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
+    go->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+    engine::GameObject* drag = Obj("DragCollider", go);
+    drag->tag = "DraggableItemCollider";
+    auto* c = drag->AddComponent<engine::BoxCollider2D>();
+    c->size = {0.5f, 0.5f};
+    c->isTrigger = true;
+    auto* item = go->AddComponent<game::DraggableItem>();
+    item->m_DragCollider = drag->AddComponent<game::Collider2DController>();
+    item->m_ListSpriteRender = {r};
+    if (configure) configure(item);
+    go->SetActive(true);
+    return item;
+  }
+  // A trigger target of `size` x `size`.
+  static engine::Collider2D* MakeTarget(const std::string& name, engine::Vector3 pos, float size = 1.5f) {
+    auto* c = Obj(name)->AddComponent<engine::BoxCollider2D>();
+    c->transform()->SetPosition(pos);
+    c->size = {size, size};
+    c->isTrigger = true;
+    return c;
+  }
+  // Press at `points[0]`, move through the others (`frames` frames each),
+  // release at the last.
+  void DragPath(const std::vector<engine::Vector3>& points, int frames = 8) {
+    Press(points.front());
+    Frame();
+    for (size_t i = 1; i < points.size(); ++i)
+      for (int f = 1; f <= frames; ++f) {
+        Move(points[i - 1] + (points[i] - points[i - 1]) * (static_cast<float>(f) / static_cast<float>(frames)));
+        Frame();
+      }
+    Frames(3);
+    Release(points.back());
+    Frame();
   }
   // A step under `stage` with probe actions of the given delays.
   static game::TweenStep* StepWith(engine::GameObject* stage, const std::string& name, std::vector<float> delays,
