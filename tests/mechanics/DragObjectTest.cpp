@@ -198,15 +198,17 @@ TEST_F(DragObjectTest, AnObjectAlreadyOnTheTargetWhenTheStepStarts) {
   }
 }
 
-TEST_F(DragObjectTest, TheGateOpensOnSuccess) {
-  CheckTweenCondition* gate = nullptr;
+TEST_F(DragObjectTest, TheGateOpensOnSuccessAndTheLastGateToStartOwnsTheReport) {
+  CheckTweenCondition *first = nullptr, *last = nullptr;
   Build([&](DragObject* d) {
-    gate = Obj("Gate")->AddComponent<CheckTweenCondition>();
-    gate->m_DragObject = d;
+    first = Obj("Gate1")->AddComponent<CheckTweenCondition>();
+    last = Obj("Gate2")->AddComponent<CheckTweenCondition>();
+    first->m_DragObject = last->m_DragObject = d;
   });
-  EXPECT_FALSE(gate->m_Valid);
+  EXPECT_FALSE(last->m_Valid);
   DragPath({{-2, 0, 0}, {2, 0, 0}});
-  EXPECT_TRUE(gate->m_Valid);
+  EXPECT_TRUE(last->m_Valid);
+  EXPECT_FALSE(first->m_Valid) << "its callback was replaced";
 }
 
 TEST_F(DragObjectTest, AStepWithoutItsItemSaysSo) {
