@@ -5,11 +5,13 @@
 #include "engine/particles/ParticlesTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/window/WindowTypes.h"
+#include "mechanics/MechanicsTypes.h"
 #include "platform_view/PlatformViewTypes.h"
 #include "ui/UiTypes.h"
 
 void RegisterGameTypes() {
   game::RegisterUiTypes();
+  game::RegisterMechanicsTypes();
   platform::RegisterPlatformViewTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();

@@ -1,0 +1,456 @@
+#include "sequence/DraggableItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Random.h"
+#include "engine/core/Serialize.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tweens.h"
+#include "sequence/PendingFronts.h"
+
+namespace game {
+
+using engine::Vector2;
+using engine::Vector3;
+namespace tw = engine::tween;
+
+void Collider2DController::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (m_OnTriggerEnter) m_OnTriggerEnter(other);
+}
+
+void Collider2DController::OnTriggerExit2D(engine::Collider2D* other) {
+  if (m_OnTriggerExit) m_OnTriggerExit(other);
+}
+
+engine::Camera* DraggableItem::Cam() const { return mainCamera ? mainCamera.get() : engine::Camera::main(); }
+
+void DraggableItem::Awake() {
+  m_DictSpriteLayerOrder.clear();
+  m_DictAnimLayerOrder.clear();
+  m_DictSortingGroupLayerOrder.clear();
+  for (auto& r : m_ListSpriteRender)
+    if (r) m_DictSpriteLayerOrder.emplace_back(r, r->sortingOrder);
+  for (auto& a : m_ListAnimRender)
+    if (a) m_DictAnimLayerOrder.emplace_back(a, a->sortingOrder);
+  for (auto& g : m_ListSortingGroup)
+    if (g) m_DictSortingGroupLayerOrder.emplace_back(g, g->sortingOrder);
+  m_DictObjScaleFxOnDrag.clear();
+  for (auto& fx : m_ListObjFXOnDrag) {
+    if (!fx) continue;
+    m_DictObjScaleFxOnDrag.emplace_back(fx, fx->transform()->localScale());
+    fx->transform()->SetLocalScale({0, 0, 0});
+  }
+  if (!playOnAwake && m_Animation) m_Animation->SetEnabled(false);
+  m_Sprite = GetComponent<engine::SpriteRenderer>();
+  progress = 0;
+  if (m_DragCollider) {
+    engine::Ref<DraggableItem> self = this;
+    m_DragCollider->m_OnTriggerEnter = [self](engine::Collider2D* c) {
+      if (self) self->OnItemTriggerEnter(c);
+    };
+    m_DragCollider->m_OnTriggerExit = [self](engine::Collider2D* c) {
+      if (self) self->OnItemTriggerExit(c);
+    };
+  }
+  if (m_SpriteInSide) {
+    float z = std::fmod(m_SpriteInSide->transform()->localEulerAngles().z, 360.f);
+    m_SpriteAngleZ = z < 0 ? z + 360.f : z;
+  }
+  mainCamera = engine::Camera::main();
+  objectRenderer = GetComponent<engine::Renderer>();
+  objectCollider2D = GetComponent<engine::Collider2D>();
+  if (useRendererBounds && !objectRenderer) useRendererBounds = false;
+}
+
+void DraggableItem::Start() { m_HasSnapRoutine = true; }
+
+void DraggableItem::OnEnable() { CheckMoveToSnapPos(); }
+
+void DraggableItem::OnDisable() {
+  StopScratchSoundFX();
+  StopMoveToSnapPos();
+}
+
+Vector3 DraggableItem::GetMousePos() const {
+  engine::Camera* cam = Cam();
+  Vector3 p = transform()->position();
+  return cam ? cam->WorldToScreenPoint(p) : p;
+}
+
+void DraggableItem::OnMouseDown() {
+  if (!ACTIVE) return;
+  PlaySoundPickItem();
+  mousePosition = engine::Input::mousePosition() - GetMousePos();
+  StopAllCoroutines();
+  StopMoveToSnapPos();
+  if (!firstTouch) {
+    startDragPos = transform()->position();
+    firstTouch = true;
+  }
+  IncreaseLayerOrderSprite();
+  DoScaleOnStartDrag();
+  isReturning = false;
+  IS_DRAGGING = true;
+  if (showWhenStartDrag && m_Sprite && !m_Sprite->enabled()) m_Sprite->SetEnabled(true);
+  StartActions(m_ListTweenStartDrag);
+  if (playParticle && particle) particle->Play();
+  if (m_Animation) m_Animation->SetEnabled(true);
+  if (playSkeletonAnim && m_SkeletonAnimation && m_SkeletonAnimation->gameObject()->activeSelf()) {
+    if (auto* sk = m_SkeletonAnimation->Skeleton()) sk->SetToSetupPose();
+    if (auto* st = m_SkeletonAnimation->AnimationState()) {
+      st->ClearTracks();
+      st->SetAnimation(0, m_AnimName, isLoopAnimSkeleton);
+    }
+  }
+  if (m_RotateOnDrag && m_SpriteInSide) {
+    engine::Transform* t = m_SpriteInSide->transform();
+    Vector3 e = t->eulerAngles();
+    tw::DORotate(t, {e.x, e.y, m_RotateAngle}, m_RotateTime);
+  }
+  pending::MyDeviceVibrationManager_DoVibration(false);
+  if (m_Audio) PlayScratchSoundFX();
+  if (isVibrationWhileActive) pending::MyDeviceVibrationManager_StartVibration(0.2f, 0);
+  m_OnStartDrag.Invoke(this);
+}
+
+void DraggableItem::OnMouseDrag() {
+  if (!ACTIVE || !IS_DRAGGING) return;
+  engine::Camera* cam = Cam();
+  if (!cam) return;
+  Vector3 m = engine::Input::mousePosition();
+  float ox = snapDrag ? 0.f : mousePosition.x;
+  float oy = snapDrag ? 0.f : mousePosition.y;
+  Vector3 p = cam->ScreenToWorldPoint(
+      {m.x - ox + m_OnDragOffset.x, m.y - oy + m_OnDragOffset.y, m.z - mousePosition.z + m_OnDragOffset.z});
+  auto clampX = [&](float v) {
+    if ((blockMoveLeft && v < last_pos.x) || (blockMoveRight && v > last_pos.x)) return last_pos.x;
+    return v;
+  };
+  auto clampY = [&](float v) {
+    if ((blockMoveUp && v > last_pos.y) || (blockMoveDown && v < last_pos.y)) return last_pos.y;
+    return v;
+  };
+  engine::Transform* t = transform();
+  bool blocked = blockMoveUp || blockMoveDown || blockMoveLeft || blockMoveRight;
+  if (!isLockVertical && !isLockHorizontal && !blocked) {
+    t->SetPosition(p);
+  } else {
+    if (!isLockVertical && !isLockHorizontal) {
+      t->SetPosition({clampX(p.x), clampY(p.y), 0});
+    } else if (isLockVertical) {
+      t->SetPosition({clampX(p.x), t->position().y, p.z});
+      if (isLockHorizontal) t->SetPosition({t->position().x, clampY(p.y), p.z});
+    } else {
+      t->SetPosition({t->position().x, clampY(p.y), p.z});
+    }
+    mousePosition = engine::Input::mousePosition() - GetMousePos();
+  }
+  Vector3 now = t->position();
+  last_pos = {now.x, now.y};
+  m_OnUpdatePosition.Invoke(this);
+  if (changeSpriteRunTime) {
+    if (spriteAnimation) spriteAnimation->gameObject()->SetActive(true);
+    ChangeSprite();
+  }
+}
+
+void DraggableItem::OnMouseUp() { DoMouseUp(); }
+
+void DraggableItem::DoMouseUp() {
+  if (!ACTIVE || !IS_DRAGGING) return;
+  PlaySoundDropItem();
+  IS_DRAGGING = false;
+  StartActions(m_ListTweenEndDrag);
+  CheckMoveToSnapPos();
+  if (playParticle) {
+    if (particle) particle->Stop();
+    if (spriteAnimation) spriteAnimation->gameObject()->SetActive(false);
+  }
+  if (m_Animation) m_Animation->SetEnabled(false);
+  if (m_RotateOnDrag && m_SpriteInSide) {
+    engine::Transform* t = m_SpriteInSide->transform();
+    Vector3 e = t->eulerAngles();
+    tw::DORotate(t, {e.x, e.y, m_SpriteAngleZ}, m_RotateTime);
+  }
+  if (playSkeletonAnim && m_SkeletonAnimation && m_SkeletonAnimation->gameObject()->activeSelf()) {
+    if (auto* sk = m_SkeletonAnimation->Skeleton()) sk->SetToSetupPose();
+    if (auto* st = m_SkeletonAnimation->AnimationState()) {
+      st->ClearTracks();
+      if (hasAnimEnd) st->SetAnimation(0, m_AnimEndName, false);
+    }
+  }
+  if (m_Audio) StopScratchSoundFX();
+  if (isVibrationWhileActive) pending::MyDeviceVibrationManager_StopVibration();
+  m_OnEndDrag.Invoke(this);
+  m_EndDrag.Invoke(this);
+  if (forceInScreen && !snapToBasePos) ReturnToScreenWithAnimation();
+}
+
+void DraggableItem::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!m_DragCollider) OnItemTriggerEnter(other);
+}
+
+void DraggableItem::OnTriggerExit2D(engine::Collider2D* other) {
+  if (!m_DragCollider) OnItemTriggerExit(other);
+}
+
+void DraggableItem::OnItemTriggerEnter(engine::Collider2D* other) {
+  isTrigger = true;
+  StartActions(m_ListTweenOnTrigger);
+  m_OnTriggerEnter.Invoke(other);
+}
+
+void DraggableItem::OnItemTriggerExit(engine::Collider2D* other) {
+  isTrigger = false;
+  m_OnTriggerExit.Invoke(other);
+}
+
+void DraggableItem::CheckMoveToSnapPos() {
+  if (!firstTouch) return;
+  if (snapToBasePos) {
+    StopMoveToSnapPos();
+    m_SnapToBasePosCoroutine = StartCoroutine(MoveToSnapPos());
+    m_HasSnapRoutine = true;
+  } else {
+    ResetLayerOrderSprite();
+    DoResizeonEndDrag();
+  }
+}
+
+engine::Routine DraggableItem::MoveToSnapPos() {
+  co_await engine::Seconds{m_WaitTimeToSnapBasePos};
+  if (!IS_DRAGGING) StartMoveToSnapPos();
+}
+
+void DraggableItem::StartMoveToSnapPos() {
+  m_IsMovingToSnapPos = true;
+  engine::Ref<DraggableItem> self = this;
+  tw::DOMove(transform(), startDragPos, kSnapBackTime).OnComplete([self] {
+    if (!self) return;
+    self->m_IsMovingToSnapPos = false;
+    self->ResetLayerOrderSprite();
+    self->DoResizeonEndDrag();
+    StartActions(self->m_ListTweenOnDoneSnapToBasePos);
+  });
+}
+
+void DraggableItem::StopMoveToSnapPos() {
+  m_IsMovingToSnapPos = false;
+  if (!m_HasSnapRoutine) return;
+  if (m_SnapToBasePosCoroutine) StopCoroutine(m_SnapToBasePosCoroutine);
+  if (engine::World::CurrentOrNull()) engine::tween::Tweens::Kill(transform());
+}
+
+void DraggableItem::SetPositionToBasePos() { transform()->SetPosition(startDragPos); }
+
+void DraggableItem::IncreaseLayerOrderSprite() {
+  for (auto& [r, order] : m_DictSpriteLayerOrder)
+    if (r) r->sortingOrder = order + kDragLayerRaise;
+  for (auto& [a, order] : m_DictAnimLayerOrder)
+    if (a) a->sortingOrder = order + kDragLayerRaise;
+  for (auto& [g, order] : m_DictSortingGroupLayerOrder)
+    if (g) g->sortingOrder = order + kDragLayerRaise;
+}
+
+void DraggableItem::ResetLayerOrderSprite() {
+  for (auto& [r, order] : m_DictSpriteLayerOrder)
+    if (r) r->sortingOrder = order;
+  for (auto& [a, order] : m_DictAnimLayerOrder)
+    if (a) a->sortingOrder = order;
+  for (auto& [g, order] : m_DictSortingGroupLayerOrder)
+    if (g) g->sortingOrder = order;
+}
+
+void DraggableItem::DoScaleOnStartDrag() {
+  for (auto& [fx, scale] : m_DictObjScaleFxOnDrag)
+    if (fx) tw::DOScale(fx->transform(), scale, kDragEffectTime);
+}
+
+void DraggableItem::DoResizeonEndDrag() {
+  for (auto& [fx, scale] : m_DictObjScaleFxOnDrag)
+    if (fx) tw::DOScale(fx->transform(), Vector3{0, 0, 0}, kDragEffectTime);
+}
+
+void DraggableItem::ModOnStartDrag() {
+  IncreaseLayerOrderSprite();
+  DoScaleOnStartDrag();
+}
+
+void DraggableItem::ModOnEndDrag() {
+  ResetLayerOrderSprite();
+  DoResizeonEndDrag();
+}
+
+void DraggableItem::ReturnToScreenWithAnimation() {
+  if (isReturning || !ACTIVE) return;
+  engine::Bounds b;
+  if (useRendererBounds && objectRenderer)
+    b = objectRenderer->bounds();
+  else if (objectCollider2D)
+    b = objectCollider2D->bounds();
+  else
+    return;
+  objectBounds = b;
+  engine::Camera* cam = Cam();
+  if (!cam) return;
+  Vector3 c = b.center;
+  Vector3 vc = cam->WorldToViewportPoint(c);
+  Vector3 right = cam->WorldToViewportPoint(c + Vector3{b.extents.x, 0, 0});
+  Vector3 left = cam->WorldToViewportPoint(c - Vector3{b.extents.x, 0, 0});
+  Vector3 up = cam->WorldToViewportPoint(c + Vector3{0, b.extents.y, 0});
+  Vector3 down = cam->WorldToViewportPoint(c - Vector3{0, b.extents.y, 0});
+  float halfW = Vector2{right.x - left.x, right.y - left.y}.magnitude() / 2;
+  float halfH = Vector2{up.x - down.x, up.y - down.y}.magnitude() / 2;
+  float lowX = halfW + leftPadding, highX = 1 - rightPadding - halfW;
+  float lowY = halfH + m_BottomBannerHeight / static_cast<float>(engine::Screen::height) + bottomPadding;
+  float highY = 1 - topPadding - halfH;
+  float x = vc.x < lowX ? lowX : (vc.x > highX ? highX : vc.x);
+  float y = vc.y < lowY ? lowY : (vc.y > highY ? highY : vc.y);
+  float dx = x - vc.x, dy = y - vc.y;
+  if (dx * dx + dy * dy < 1e-10f) return;
+  Vector3 w = cam->ViewportToWorldPoint({x, y, vc.z});
+  Vector3 pos = transform()->position();
+  Vector3 target = pos + (w - c);
+  // The world half-size and the viewport half-size are compared as plain
+  // numbers, as the push has always done.
+  float nudgeX = std::min(b.extents.x, halfW), nudgeY = std::min(b.extents.y, halfH);
+  if (pos.x < target.x)
+    target.x += nudgeX;
+  else if (pos.x > target.x)
+    target.x -= nudgeX;
+  if (pos.y < target.y)
+    target.y += nudgeY;
+  else if (pos.y > target.y)
+    target.y -= nudgeY;
+  if (returnCoroutine) StopCoroutine(returnCoroutine);
+  returnCoroutine = StartCoroutine(AnimateReturnToPosition(target));
+}
+
+engine::Routine DraggableItem::AnimateReturnToPosition(Vector3 target) {
+  isReturning = true;
+  Vector3 from = transform()->position();
+  float elapsed = 0;
+  while (returnDuration > 0) {
+    elapsed += engine::Time::deltaTime;
+    if (elapsed >= returnDuration) break;
+    float f = std::clamp(returnCurve.Evaluate(std::clamp(elapsed / returnDuration, 0.f, 1.f)), 0.f, 1.f);
+    transform()->SetPosition(from + (target - from) * f);
+    co_await engine::NextFrame{};
+  }
+  transform()->SetPosition(target);
+  isReturning = false;
+  // ACTIVE is left as the owning step has it: a step that finished during
+  // the push must not find its item draggable again.
+  returnCoroutine = engine::Coroutine();
+}
+
+void DraggableItem::PlaySoundPickItem() {
+  if (m_AudioOnStartDrag)
+    pending::SoundManager_PlaySound(m_AudioOnStartDrag);
+  else
+    pending::SoundConfig_PlaySoundPickItem();
+}
+
+void DraggableItem::PlaySoundDropItem() {
+  if (m_AudioOnEndDrag)
+    pending::SoundManager_PlaySound(m_AudioOnEndDrag);
+  else
+    pending::SoundConfig_PlaySoundDropItem();
+}
+
+void DraggableItem::PlayScratchSoundFX() {
+  if (m_Audio) pending::SoundManager_PlayLoop(m_Audio);
+}
+
+void DraggableItem::StopScratchSoundFX() {
+  if (m_Audio) pending::SoundManager_StopLoop(m_Audio);
+}
+
+void DraggableItem::ChangeSprite() {
+  timeCount += engine::Time::deltaTime;
+  if (timeCount < kSpriteChangeTime) return;
+  if (spriteAnimation && !listSprite.empty())
+    spriteAnimation->sprite = listSprite[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(listSprite.size())))];
+  timeCount = 0;
+}
+
+void DraggableItem::Reflect(engine::TypeBuilder<DraggableItem>& t) {
+  t.Field("INFINITY_ACTIVE", &DraggableItem::INFINITY_ACTIVE)
+      .Field("ACTIVE", &DraggableItem::ACTIVE)
+      .Field("snapDrag", &DraggableItem::snapDrag)
+      .Field("m_WaitTimeToSnapBasePos", &DraggableItem::m_WaitTimeToSnapBasePos)
+      .Field("snapToBasePos", &DraggableItem::snapToBasePos)
+      .Field("firstTouch", &DraggableItem::firstTouch)
+      .Field("IS_DRAGGING", &DraggableItem::IS_DRAGGING)
+      .Field("m_DragCollider", &DraggableItem::m_DragCollider)
+      .Field("m_ListTweenStartDrag", &DraggableItem::m_ListTweenStartDrag)
+      .Field("m_ListTweenEndDrag", &DraggableItem::m_ListTweenEndDrag)
+      .Field("m_ListTweenOnTrigger", &DraggableItem::m_ListTweenOnTrigger)
+      .Field("isTrigger", &DraggableItem::isTrigger)
+      .Field("progress", &DraggableItem::progress)
+      .Field("m_OnDragOffset", &DraggableItem::m_OnDragOffset)
+      .Field("showWhenStartDrag", &DraggableItem::showWhenStartDrag)
+      .Field("isLockVertical", &DraggableItem::isLockVertical)
+      .Field("isLockHorizontal", &DraggableItem::isLockHorizontal)
+      .Field("isVibrationWhileActive", &DraggableItem::isVibrationWhileActive)
+      .Field("blockMoveUp", &DraggableItem::blockMoveUp)
+      .Field("blockMoveDown", &DraggableItem::blockMoveDown)
+      .Field("blockMoveLeft", &DraggableItem::blockMoveLeft)
+      .Field("blockMoveRight", &DraggableItem::blockMoveRight)
+      .Field("m_Animation", &DraggableItem::m_Animation)
+      .Field("playOnAwake", &DraggableItem::playOnAwake)
+      .Field("particle", &DraggableItem::particle)
+      .Field("playParticle", &DraggableItem::playParticle)
+      .Field("m_SkeletonAnimation", &DraggableItem::m_SkeletonAnimation)
+      .Field("m_AnimName", &DraggableItem::m_AnimName)
+      .Field("playSkeletonAnim", &DraggableItem::playSkeletonAnim)
+      .Field("hasAnimEnd", &DraggableItem::hasAnimEnd)
+      .Field("m_AnimEndName", &DraggableItem::m_AnimEndName)
+      .Field("isLoopAnimSkeleton", &DraggableItem::isLoopAnimSkeleton)
+      .Field("changeSpriteRunTime", &DraggableItem::changeSpriteRunTime)
+      .Field("listSprite", &DraggableItem::listSprite)
+      .Field("spriteAnimation", &DraggableItem::spriteAnimation)
+      .Field("m_RotateOnDrag", &DraggableItem::m_RotateOnDrag)
+      .Field("m_RotateAngle", &DraggableItem::m_RotateAngle)
+      .Field("m_RotateTime", &DraggableItem::m_RotateTime)
+      .Field("m_SpriteInSide", &DraggableItem::m_SpriteInSide)
+      .Field("m_ListTweenOnDoneSnapToBasePos", &DraggableItem::m_ListTweenOnDoneSnapToBasePos)
+      .Field("m_Audio", &DraggableItem::m_Audio)
+      .Field("m_AudioOnStartDrag", &DraggableItem::m_AudioOnStartDrag)
+      .Field("m_AudioOnEndDrag", &DraggableItem::m_AudioOnEndDrag)
+      .Field("forceInScreen", &DraggableItem::forceInScreen)
+      .Field("rightPadding", &DraggableItem::rightPadding)
+      .Field("leftPadding", &DraggableItem::leftPadding)
+      .Field("topPadding", &DraggableItem::topPadding)
+      .Field("bottomPadding", &DraggableItem::bottomPadding)
+      .Field("useRendererBounds", &DraggableItem::useRendererBounds)
+      .Field("returnDuration", &DraggableItem::returnDuration)
+      .Field("returnCurve", &DraggableItem::returnCurve)
+      .Field("m_BottomBannerHeight", &DraggableItem::m_BottomBannerHeight)
+      .Field("m_ListSpriteRender", &DraggableItem::m_ListSpriteRender)
+      .Field("m_ListAnimRender", &DraggableItem::m_ListAnimRender)
+      .Field("m_ListSortingGroup", &DraggableItem::m_ListSortingGroup)
+      .Field("m_ListObjFXOnDrag", &DraggableItem::m_ListObjFXOnDrag)
+      .Method("DoMouseUp", &DraggableItem::DoMouseUp)
+      .Method("ReleaseItem", &DraggableItem::ReleaseItem)
+      .Method("SetPositionToBasePos", &DraggableItem::SetPositionToBasePos)
+      .Method("StopMoveToSnapPos", &DraggableItem::StopMoveToSnapPos)
+      .Method("ModOnStartDrag", &DraggableItem::ModOnStartDrag)
+      .Method("ModOnEndDrag", &DraggableItem::ModOnEndDrag);
+}
+
+ENGINE_REGISTER(Collider2DController)
+ENGINE_REGISTER(DraggableItem)
+
+}  // namespace game

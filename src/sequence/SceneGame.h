@@ -1,0 +1,71 @@
+#pragma once
+// The game scene controller, as far as the level runner reaches it: its
+// static instance, the two stage progress bars and their root, the level's
+// number and completion flags, and the win: level-end tracking, the unlock
+// and the stars saved, the screenshot and the end-of-level buttons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Script.h"
+
+namespace engine {
+class Button;
+class Image;
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
+namespace game {
+
+class LevelModel;
+
+class SceneGame : public engine::Script {
+  ENGINE_OBJECT(SceneGame, engine::Script)
+ public:
+  static constexpr float kScreenshotShowDelay = 0.2f;
+  static constexpr float kConfettiTime = 4.f;
+
+  // The controller of the running game scene.
+  static inline engine::Ref<SceneGame> instance;
+
+  engine::Ref<engine::GameObject> m_MainGameUI;
+  engine::Ref<engine::GameObject> m_BtnHolder;
+  engine::Ref<engine::Button> btnNextLevel;
+  engine::Ref<engine::Button> btnReplay;
+  engine::Ref<engine::GameObject> m_PanelConfetti;
+  engine::Ref<engine::Image> imgProgressMain;
+  engine::Ref<engine::Image> imgProgressComplete;
+  engine::Ref<engine::GameObject> m_ProgressBar;
+  engine::Ref<engine::Image> imgScreenShot;
+
+  int current_level = 0;
+  engine::Ref<LevelModel> current_level_obj;
+  float startTime = 0;  // real time at which the level was set up
+  bool isDoneLevel = false;
+  bool isComplete = false;
+  int continue_time = 0;
+  std::string continue_with;
+  int play_count = 0;
+  int use_booster_count = 0;
+  std::shared_ptr<engine::Texture2D> bufferTexture;
+
+  void Awake() override;
+  // The win reported by the level runner; a second report is ignored.
+  void OnCompleteLevel();
+  // The win after the level's ending animation (no already-done check and
+  // the main interface stays).
+  void OnCompleteLevelWithDelay();
+  void SetStarScore(int score, const std::vector<std::shared_ptr<engine::Sprite>>& sprites,
+                    const std::vector<std::string>& names);
+  void TrackingLevelEnd(bool is_win, const std::string& lose_cause);
+  void ShowUIComplete();
+
+  static void Reflect(engine::TypeBuilder<SceneGame>& t);
+
+ private:
+  void Win();
+  engine::Routine CaptureScreen();
+};
+
+}  // namespace game
