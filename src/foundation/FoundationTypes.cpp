@@ -16,6 +16,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "platform/PlatformTypes.h"
 #include "sdk/core/SdkTypes.h"
+#include "tracking/ButtonRewardedVideo.h"
 
 namespace game {
 void RegisterBuildConfigsLoader();
@@ -43,6 +44,7 @@ void RegisterFoundationTypes() {
   NotificationCenter::StaticType();
   DBService::StaticType();
   CallFuncDelay::StaticType();
+  tracking::ButtonRewardedVideo::StaticType();
 }
 
 }  // namespace game
