@@ -19,7 +19,8 @@ class FakeAdapter : public sdk::AdsInstance {
   ENGINE_OBJECT(FakeAdapter, sdk::AdsInstance)
  public:
   bool interReady = true, videoReady = true, appOpenReady = false, remoteActive = false, reportInit = true;
-  bool interShowing = false, videoShowing = false;
+  bool interShowing = false, videoShowing = false, nativeReady = false;
+  int nativeShows = 0, nativeHides = 0;
   int interShows = 0, videoShows = 0, appOpenShows = 0, newAdsRequests = 0, bannerShows = 0, bannerHides = 0;
   int setups = 0;
   // What a show does (nothing: the ad never reports back).
@@ -49,6 +50,10 @@ class FakeAdapter : public sdk::AdsInstance {
     OnVideoAdsEnded(false);
   }
   void VideoFailed() { OnVideoAdsEnded(true); }
+  void SetFlags(bool initialized, bool consent) {
+    SetInitialized(initialized);
+    SetConsentReady(consent);
+  }
 
   void ShowVideoAds() override {
     ++videoShows;
@@ -70,9 +75,9 @@ class FakeAdapter : public sdk::AdsInstance {
   bool IsInitialized() override { return true; }
   void HideBanner() override { ++bannerHides; }
   void ShowBanner() override { ++bannerShows; }
-  void HideNativeBanner() override {}
-  void ShowNativeBanner() override {}
-  bool IsNativeReady() override { return false; }
+  void HideNativeBanner() override { ++nativeHides; }
+  void ShowNativeBanner() override { ++nativeShows; }
+  bool IsNativeReady() override { return nativeReady; }
   void ShowMrecBanner() override {}
   void HideMrecBanner() override {}
   bool IsMrecBannerReady() override { return false; }

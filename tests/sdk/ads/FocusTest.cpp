@@ -20,6 +20,7 @@ struct FocusCase {
   const char* message;
 };
 std::string FocusName(const ::testing::TestParamInfo<FocusCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 const std::map<std::string, std::string> kKeep = {{"seconds_to_dispose_ads", "3600"}};
 }  // namespace
 

@@ -25,6 +25,7 @@ struct RefusalCase {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<RefusalCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kTable = R"({"data":[{"key":1,"value":15}]})";
 
@@ -133,6 +134,7 @@ const std::vector<AfterAdCase> kAfterAd = {
 };
 
 std::string AfterAdName(const ::testing::TestParamInfo<AfterAdCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const AfterAdCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace
 
@@ -272,6 +274,7 @@ struct ChoiceCase {
   std::vector<int> chosen;
 };
 std::string ChoiceName(const ::testing::TestParamInfo<ChoiceCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 }  // namespace
 
 class AdapterChoiceTest : public AdsTest, public ::testing::WithParamInterface<ChoiceCase> {};

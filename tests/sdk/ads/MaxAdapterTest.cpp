@@ -109,6 +109,7 @@ struct UnitCase {
   std::string expect;
 };
 std::string UnitName(const ::testing::TestParamInfo<UnitCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const UnitCase& c, std::ostream* os) { *os << c.name; }
 }  // namespace
 
 class MaxUnitTest : public MaxAdapterTest, public ::testing::WithParamInterface<UnitCase> {};
@@ -175,6 +176,7 @@ struct OpenCase {
   bool requested;
 };
 std::string OpenName(const ::testing::TestParamInfo<OpenCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 }  // namespace
 
 class MaxAppOpenTest : public MaxAdapterTest, public ::testing::WithParamInterface<OpenCase> {};

@@ -12,6 +12,7 @@ struct RewardCase {
   bool videoOpenAfter;
 };
 std::string RewardName(const ::testing::TestParamInfo<RewardCase>& i) { return i.param.name; }
+[[maybe_unused]] void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 }  // namespace
 
 class RewardedAnswerTest : public AdsTest, public ::testing::WithParamInterface<RewardCase> {};
