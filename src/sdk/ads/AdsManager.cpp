@@ -398,7 +398,12 @@ engine::Routine AdsManager::OverlayPath(std::shared_ptr<InterRequest> request, e
   if (request->ended) co_return;
   AdsInstance* adapter = source.get();
   if (!adapter) adapter = GetInterstitialAds();
-  if (adapter) ShowInters(request, adapter);
+  if (!adapter) {
+    // The adapter went away during the fade: nothing to wait for.
+    StartCallbackInter();
+    co_return;
+  }
+  ShowInters(request, adapter);
   co_await Fallback(request);
 }
 

@@ -312,6 +312,8 @@ TEST_F(MaxAdapterTest, AnalyticsAndAttributionReceiveTheShownAdsInTheLog) {
   ASSERT_EQ(rewarded.size(), 1u);
   EXPECT_EQ(rewarded[0]["params"]["placement"], "hint_lv4_1");
   EXPECT_FALSE(AnalyticsEvents("show_video").empty());
+  ASSERT_FALSE(PropertyValues("rwd_count").empty());
+  EXPECT_EQ(PropertyValues("rwd_count").back(), "1") << "the rewarded count reaches analytics";
   int rewardedAf = 0;
   for (auto& e : Lines("attribution", "event"))
     if (e["name"] == "video_rewarded") {
