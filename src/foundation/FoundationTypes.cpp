@@ -32,6 +32,7 @@
 #include "foundation/utils/RemoteImage.h"
 #include "foundation/utils/TrashMan.h"
 #include "foundation/utils/Pooling.h"
+#include "tracking/ButtonRewardedVideo.h"
 
 namespace game {
 void RegisterBuildConfigsLoader();
@@ -84,6 +85,7 @@ void RegisterFoundationTypes() {
   TrashMan::StaticType();
   GamePrefabManager::StaticType();
   Pooling::StaticType();
+  tracking::ButtonRewardedVideo::StaticType();
 }
 
 }  // namespace game

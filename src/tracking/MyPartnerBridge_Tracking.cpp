@@ -39,8 +39,15 @@ const char* ToString(EventNameUA e) {
 
 // ---- context answers ----
 
-int MyPartnerSDKBridge::GetUnlockedLevel() { return DBHelper::GetGameData()->unlocked_level; }
-int MyPartnerSDKBridge::GetCurrentLevel() { return DBHelper::GetGameData()->level; }
+// Without a readable game-data row (the store could not be opened) the level is 0.
+int MyPartnerSDKBridge::GetUnlockedLevel() {
+  auto g = DBHelper::GetGameData();
+  return g ? g->unlocked_level : 0;
+}
+int MyPartnerSDKBridge::GetCurrentLevel() {
+  auto g = DBHelper::GetGameData();
+  return g ? g->level : 0;
+}
 std::string MyPartnerSDKBridge::GetCurrentScreen() { return engine::World::Current().ActiveScene().name(); }
 std::string MyPartnerSDKBridge::GetCurrentLocation() { return GetCurrentScreen() == SCENE_GAME ? "ingame" : "outgame"; }
 

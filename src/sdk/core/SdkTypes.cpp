@@ -5,11 +5,16 @@
 #include "engine/net/NetTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "platform/PlatformTypes.h"
+#include "sdk/ads/AdDurationTracker.h"
+#include "sdk/ads/AdsInstance.h"
+#include "sdk/ads/AdsInstanceMaxLovin.h"
+#include "sdk/ads/AdsManager.h"
 #include "sdk/analytics/AppFlyerController.h"
 #include "sdk/analytics/FireBaseController.h"
 #include "sdk/analytics/PelvoMilestones.h"
 #include "sdk/core/BaseService.h"
 #include "sdk/core/Kernel.h"
+#include "sdk/core/LoadingTransition.h"
 #include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/RemoteConfigController.h"
 #include "sdk/core/RemoteDatabaseScript.h"
@@ -44,6 +49,17 @@ void RegisterSdkTypes() {
   AppFlyerController::StaticType();
   FireBaseController::StaticType();
   CustomGetTrackingScript::StaticType();
+  LoadingTransition::StaticType();
+  FadeScript::StaticType();
+  RotateScriptSmooth::StaticType();
+  RotateScriptSnap::StaticType();
+  NoInternetPanel::StaticType();
+  AdsInstance::StaticType();
+  AdsInstanceAdmob::StaticType();
+  AdsInstanceIronSource::StaticType();
+  AdsInstanceMaxLovin::StaticType();
+  AdsManager::StaticType();
+  SyncToBanner::StaticType();
 }
 
 }  // namespace sdk
