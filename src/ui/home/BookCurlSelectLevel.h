@@ -4,8 +4,8 @@
 // fold follows the finger (m_DragDistMulti 2 puts the fold under it), a
 // drag that starts towards the left turns forward, one towards the right
 // turns back. The arrows show only where there is a page to turn to, and
-// the popup's page dots follow the page shown. Every press and release
-// gives a weak haptic pulse.
+// the popup's page dots follow the page shown. Starting a drag on the page
+// and letting go give a weak haptic pulse.
 #include <memory>
 #include <vector>
 

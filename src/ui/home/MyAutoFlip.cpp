@@ -58,6 +58,12 @@ void MyAutoFlip::Stop() {
   SetEnabled(false);
 }
 
+void MyAutoFlip::OnDisable() {
+  if (!flippingStarted) return;
+  if (ControledBook) ControledBook->interactable = isBookInteractable;
+  flippingStarted = false;
+}
+
 bool MyAutoFlip::Busy() const {
   return isPageFlipping || !ControledBook || ControledBook->pageDragging || ControledBook->tweening;
 }

@@ -35,6 +35,9 @@ class MyAutoFlip : public engine::Script {
 
   void Start() override;
   void Update() override;
+  // Hiding the book ends a run towards a target; the book takes the finger
+  // again.
+  void OnDisable() override;
 
   static void Reflect(engine::TypeBuilder<MyAutoFlip>& t);
 

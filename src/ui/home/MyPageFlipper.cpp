@@ -52,6 +52,13 @@ void MyPageFlipper::Update() {
   Finish();
 }
 
+void MyPageFlipper::OnDisable() {
+  if (!isFlipping) return;
+  isFlipping = false;
+  if (book) book->m_IsAutoFlip = false;
+  if (auto action = std::move(finish)) action();
+}
+
 void MyPageFlipper::Finish() {
   book->Flip();
   isFlipping = false;

@@ -28,6 +28,9 @@ class MyPageFlipper : public engine::Script {
   static void FlipPage(MyBookPro* book, float duration, FlipMode mode, std::function<void()> onComplete);
 
   void Update() override;
+  // A turn cut short by hiding the book is dropped: nothing is flipped, and
+  // the action runs so its owner is free again.
+  void OnDisable() override;
 
   static void Reflect(engine::TypeBuilder<MyPageFlipper>& t);
 

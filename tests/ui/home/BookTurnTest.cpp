@@ -229,6 +229,32 @@ TEST_F(BookTurnTest, APressStartsTheTurnScaledFromTheBottomRightCorner) {
   }
 }
 
+TEST_F(BookTurnTest, HidingTheBookMidTurnDropsTheTurn) {
+  SetProgress(1, {});
+  Auto()->FlipRightPage();
+  Run(0.3);
+  ASSERT_TRUE(Book()->pageDragging);
+  popup->Hide();
+  Run(1);
+  popup->Show();
+  world->Step();
+  EXPECT_TRUE(LiesFlat());
+  Run(1);
+  EXPECT_EQ(Book()->currentPaper, 0);  // the dropped turn flips nothing later
+  EXPECT_FALSE(Book()->m_IsAutoFlip);
+  EXPECT_FALSE(Auto()->isPageFlipping);
+  // A run towards a target stops when hidden and leaves the book usable.
+  Auto()->StartFlipping(5);
+  Run(0.1);
+  popup->Hide();
+  popup->Show();
+  world->Step();
+  EXPECT_TRUE(Book()->interactable);
+  EXPECT_FALSE(Auto()->flippingStarted);
+  Auto()->FlipRightPage();  // the arrows work again
+  ASSERT_TRUE(RunUntil([&] { return Book()->currentPaper == 1 && LiesFlat(); }, 2));
+}
+
 TEST_F(BookTurnTest, AnAutomaticTurnRunsAlongTheBottomAndEndsOnce) {
   int done = 0;
   MyPageFlipper::FlipPage(Book(), 1, FlipMode::RightToLeft, [&] { ++done; });
