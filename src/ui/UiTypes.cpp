@@ -14,6 +14,17 @@
 #include "ui/common/ScreenLoading.h"
 #include "ui/common/CoinMoveFxImage.h"
 #include "ui/common/PopupScreenTransition.h"
+#include "ui/home/BookCurlSelectLevel.h"
+#include "ui/home/BookCurlSelectLevelPage.h"
+#include "ui/home/BookView.h"
+#include "ui/home/DotPage.h"
+#include "ui/home/HomeLevelItem.h"
+#include "ui/home/HomePageLevelItem.h"
+#include "ui/home/MyAutoFlip.h"
+#include "ui/home/MyBookPro.h"
+#include "ui/home/MyPageFlipper.h"
+#include "ui/home/PopupSelectLevel.h"
+#include "ui/home/UiShading.h"
 
 namespace game {
 // Also connects the interface to the foundation's hooks.
@@ -35,6 +46,18 @@ void RegisterUiTypes() {
   ScreenLoading::StaticType();
   CoinMoveFxImage::StaticType();
   PopupScreenTransition::StaticType();
+  UIGreyscale::StaticType();
+  UIGradient::StaticType();
+  BookView::StaticType();
+  MyBookPro::StaticType();
+  MyPageFlipper::StaticType();
+  MyAutoFlip::StaticType();
+  BookCurlSelectLevel::StaticType();
+  BookCurlSelectLevelPage::StaticType();
+  HomeLevelItem::StaticType();
+  HomePageLevelItem::StaticType();
+  DotPage::StaticType();
+  PopupSelectLevel::StaticType();
   ConnectInterfaceHooks();
 }
 
