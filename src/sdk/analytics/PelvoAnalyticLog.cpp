@@ -61,7 +61,7 @@ std::shared_ptr<BasePelvoAnalyticLog> BasePelvoAnalyticLog::SetExtraParameter(st
 void BasePelvoAnalyticLog::Post(bool logAf, int debugLog) {
   if (PelvoAnalyticTracker::FirebaseReady) {
     ParamList params = GetParameters().value_or(ParamList{});
-    params.emplace_back("network_connect_type", std::string(ToString(GetConnectionType())));
+    params.emplace_back("network_connect_type", std::string(engine::EnumName(GetConnectionType())));
     if (_extra)
       for (auto& e : *_extra) params.push_back(e);
     std::vector<platform::Parameter> vendor;

@@ -13,7 +13,7 @@ using engine::PlayerPrefs;
 namespace sdk::Pelvo {
 
 namespace {
-void Text(ParamList& l, ParameterEnum k, const OptText& v) { l.emplace_back(std::string(ToString(k)), v); }
+void Text(ParamList& l, ParameterEnum k, const OptText& v) { l.emplace_back(std::string(engine::EnumName(k)), v); }
 void Text(ParamList& l, const char* k, const OptText& v) { l.emplace_back(std::string(k), v); }
 void TextIfSet(ParamList& l, ParameterEnum k, const OptText& v) {
   if (v && !v->empty()) Text(l, k, v);
@@ -58,8 +58,8 @@ void PelvoLogLevelStart::Post(bool logAf, int debugLog) {
 
 std::optional<ParamList> PelvoLogLevelStart::GetParameters() {
   if (setUserProperty) {
-    UserProperty(ToString(UserPropertyName::level), SetUserPropertyLevel());
-    UserProperty(ToString(UserPropertyName::mode), mode.value_or(""));
+    UserProperty(engine::EnumName(UserPropertyName::level), SetUserPropertyLevel());
+    UserProperty(engine::EnumName(UserPropertyName::mode), mode.value_or(""));
     try {
       SetUserPropertyLevelValue(level);
       SetUserPropertyModeValue(mode.value_or(""));
@@ -178,7 +178,7 @@ std::optional<ParamList> PelvoLogScreenView::GetParameters() {
     PlayerPrefs::SetString("last_screen", screen_name.value_or(""));
     PlayerPrefs::SetString("last_screen_class", screen_class.value_or(""));
   }
-  UserProperty(ToString(UserPropertyName::last_screen), screen_name.value_or(""));
+  UserProperty(engine::EnumName(UserPropertyName::last_screen), screen_name.value_or(""));
   ParamList l = BaseLogs();
   Text(l, ParameterEnum::screen_name, screen_name);
   TextIfSet(l, ParameterEnum::screen_class, screen_class);
@@ -188,7 +188,7 @@ std::optional<ParamList> PelvoLogScreenView::GetParameters() {
 std::optional<ParamList> PelvoLogLastScreenView::GetParameters() {
   std::string last = PlayerPrefs::GetString("last_screen", "");
   std::string lastClass = PlayerPrefs::GetString("last_screen_class", "");
-  UserProperty(ToString(UserPropertyName::last_screen), last);
+  UserProperty(engine::EnumName(UserPropertyName::last_screen), last);
   ParamList l = BaseLogs();
   Text(l, ParameterEnum::screen_name, last);
   TextIfSet(l, ParameterEnum::screen_class, lastClass);
@@ -243,7 +243,7 @@ std::optional<ParamList> PelvoLogShowInterstitial::GetParameters() {
 std::optional<ParamList> PelvoLogVideoRewarded::GetParameters() {
   int count = PlayerPrefs::GetInt("PELVO_RWD_COUNT", 0) + 1;
   PlayerPrefs::SetInt("PELVO_RWD_COUNT", count);
-  UserProperty(ToString(UserPropertyName::rwd_count), std::to_string(count));
+  UserProperty(engine::EnumName(UserPropertyName::rwd_count), std::to_string(count));
   ParamList l = BaseLogs();
   Text(l, ParameterEnum::placement, placement);
   TextIfSet(l, ParameterEnum::item_type, item_type);
@@ -255,7 +255,7 @@ std::optional<ParamList> PelvoLogVideoRewarded::GetParameters() {
 
 std::optional<ParamList> PelvoPaidAdClick::GetParameters() {
   ParamList l = BaseLogs();
-  Text(l, ParameterEnum::ad_format, std::string(ToString(ad_format)));
+  Text(l, ParameterEnum::ad_format, std::string(engine::EnumName(ad_format)));
   Text(l, ParameterEnum::ad_placement, ad_placement);
   Text(l, ParameterEnum::fb_instance_id, fb_instance_id);
   return l;

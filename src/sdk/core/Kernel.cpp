@@ -425,7 +425,7 @@ void Kernel::LogFirebase(EventNameEnum eventName) {
   if (auto* fb = Analytics()) fb->LogEvent(eventName);
 }
 void Kernel::LogFirebase(EventNameEnum eventName, const std::vector<LogParameter>& logs) {
-  if (auto* fb = Analytics()) fb->LogEvent(ToString(eventName), logs);
+  if (auto* fb = Analytics()) fb->LogEvent(engine::EnumName(eventName), logs);
 }
 
 void Kernel::LogAppFlyer(EventNameEnumForAf eventName) { AttributionService::Send(ToString(eventName)); }
@@ -454,7 +454,7 @@ void Kernel::LogInterstitial(const std::string& placementName, const std::vector
   ILogParameterValueRetriever* r = ParameterValueRetriever();
   list.emplace_back(ParameterEnum::level, r ? r->LevelDisplay() : 0);
   list.emplace_back(ParameterEnum::mode, r ? r->Mode() : std::string());
-  if (auto* fb = Analytics()) fb->LogEvent(ToString(EventNameEnum::show_interstitial), list);
+  if (auto* fb = Analytics()) fb->LogEvent(engine::EnumName(EventNameEnum::show_interstitial), list);
   list.emplace_back(ParameterEnum::af_adrev_ad_type, std::string("show_interstitial"));
   LogAppFlyer(EventNameEnumForAf::af_ad_view, list);
   LogAppFlyer(EventNameEnumForAf::show_interstitial);
@@ -467,7 +467,7 @@ void Kernel::LogStartVideo(const std::string& placementName) {
 }
 void Kernel::LogShowVideo(const std::string& placementName) {
   if (auto* fb = Analytics())
-    fb->LogEvent(ToString(EventNameEnum::show_video), {LogParameter(ParameterEnum::placement, placementName)});
+    fb->LogEvent(engine::EnumName(EventNameEnum::show_video), {LogParameter(ParameterEnum::placement, placementName)});
 }
 
 void Kernel::LogStartTutorial(int tutIndex) {
