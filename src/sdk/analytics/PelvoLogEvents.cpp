@@ -261,25 +261,10 @@ std::optional<ParamList> PelvoPaidAdClick::GetParameters() {
   return l;
 }
 
-const char* ToString(ShowRateOpenBy v) { return v == ShowRateOpenBy::user ? "user" : "auto"; }
-
-const char* ActionText(ShowRateAction v) {
-  switch (v) {
-    case ShowRateAction::open: return "open";
-    case ShowRateAction::star_0: return "0_star";
-    case ShowRateAction::rate_now: return "rate_now";
-    case ShowRateAction::other_star: return "other_star";
-    case ShowRateAction::star_5: return "5_star";
-    case ShowRateAction::star_4: return "4_star";
-    case ShowRateAction::close: return "close";
-  }
-  return "";
-}
-
 std::optional<ParamList> PelvoLogShowRate::GetParameters() {
   ParamList l = BaseLogs();
-  Text(l, ParameterEnum::open_by, std::string(ToString(open_by)));
-  Text(l, ParameterEnum::action, std::string(ActionText(action)));
+  Text(l, ParameterEnum::open_by, std::string(engine::EnumName(open_by, "auto")));
+  Text(l, ParameterEnum::action, std::string(engine::EnumName(action)));
   return l;
 }
 

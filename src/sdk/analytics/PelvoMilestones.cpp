@@ -383,44 +383,6 @@ void PelvoTrackingHelper::CrossAppPromotionImpression(const std::string& promote
 
 // ---- user segment ----
 
-const char* ToString(UserCampaignSegment s) {
-  switch (s) {
-    case UserCampaignSegment::Organic: return "Organic";
-    case UserCampaignSegment::IAA: return "IAA";
-    case UserCampaignSegment::IAP: return "IAP";
-    case UserCampaignSegment::Hybrid: return "Hybrid";
-  }
-  return "";
-}
-
-const char* ToString(UserPaySegment s) {
-  switch (s) {
-    case UserPaySegment::None: return "None";
-    case UserPaySegment::Minows: return "Minows";
-    case UserPaySegment::SpecialMinows: return "SpecialMinows";
-    case UserPaySegment::Dolphin: return "Dolphin";
-    case UserPaySegment::DolphinNoads: return "DolphinNoads";
-    case UserPaySegment::MidDolphin: return "MidDolphin";
-    case UserPaySegment::DolphinRetarget: return "DolphinRetarget";
-    case UserPaySegment::Whale: return "Whale";
-    case UserPaySegment::WhaleRetarget1: return "WhaleRetarget1";
-    case UserPaySegment::WhaleRetarget2: return "WhaleRetarget2";
-  }
-  return "";
-}
-
-std::optional<UserCampaignSegment> ParseUserCampaignSegment(const std::string& name) {
-  for (int i = 0; i <= 3; ++i)
-    if (name == ToString(static_cast<UserCampaignSegment>(i))) return static_cast<UserCampaignSegment>(i);
-  return std::nullopt;
-}
-
-std::optional<UserPaySegment> ParseUserPaySegment(const std::string& name) {
-  for (int i = 0; i <= 9; ++i)
-    if (name == ToString(static_cast<UserPaySegment>(i))) return static_cast<UserPaySegment>(i);
-  return std::nullopt;
-}
-
 std::string UserSegment::CampaignType() { return PlayerPrefs::GetString("PELVO_CAMPAIGN_TYPE", ""); }
 std::string UserSegment::UserSegmentSave() { return PlayerPrefs::GetString("PELVO_USER_SEGMENT", ""); }
 
@@ -429,13 +391,13 @@ void UserSegment::InitOnStart() {
   PlayerPrefString userSegmentSave("PELVO_USER_SEGMENT", "");
   std::string payer = RemoteConfigHelper::GetValueString("payer_segment");
   if (!payer.empty()) {
-    if (auto s = ParseUserPaySegment(payer)) userPaySegment = *s;
-    else engine::Debug::LogError("remote payer_segment: unknown segment name " + payer);
+    if (!engine::EnumFromName(payer, userPaySegment))
+      engine::Debug::LogError("remote payer_segment: unknown segment name " + payer);
   }
   std::string saved = userSegmentSave.Value();
   if (!saved.empty()) {
-    if (auto s = ParseUserCampaignSegment(saved)) userCampaignSegment = *s;
-    else engine::Debug::LogError("stored PELVO_USER_SEGMENT: unknown segment name " + saved);
+    if (!engine::EnumFromName(saved, userCampaignSegment))
+      engine::Debug::LogError("stored PELVO_USER_SEGMENT: unknown segment name " + saved);
   }
 }
 
@@ -463,12 +425,10 @@ void UserSegment::SetUserSegment(const std::string& campaign_type, const std::st
     for (auto& t : list) {
       if (!t.is_string()) continue;
       if (full.find(lower(t.get<std::string>())) != std::string::npos) {
-        auto seg = ParseUserCampaignSegment(segmentName);
-        if (!seg) {
+        if (!engine::EnumFromName(segmentName, userCampaignSegment)) {
           engine::Debug::LogError("campaign_segment: unknown segment name " + segmentName);
           return;
         }
-        userCampaignSegment = *seg;
         PlayerPrefs::SetString("PELVO_USER_SEGMENT", segmentName);
         return;
       }
@@ -477,7 +437,7 @@ void UserSegment::SetUserSegment(const std::string& campaign_type, const std::st
 }
 
 void UserSegment::SetUserCampaignSegment(UserCampaignSegment segment) {
-  PlayerPrefs::SetString("PELVO_USER_SEGMENT", ToString(segment));
+  PlayerPrefs::SetString("PELVO_USER_SEGMENT", engine::EnumName(segment));
 }
 
 void UserSegment::ResetStatics() {

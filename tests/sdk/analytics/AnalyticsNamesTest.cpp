@@ -1,6 +1,9 @@
-// The texts the SDK sends for its analytics names: event names, parameter
-// keys, user properties, ad types, ad platforms and connection types.
+// The texts the SDK sends or stores for its named values: event names,
+// parameter keys, user properties, ad types, ad platforms, connection types,
+// placements, rating answers, user segments and parameter kinds.
 #include "sdk/analytics/AnalyticsNames.h"
+#include "sdk/analytics/PelvoLogEvents.h"
+#include "sdk/analytics/PelvoMilestones.h"
 #include "support/EnumTexts.h"
 
 using namespace sdk;
@@ -84,6 +87,51 @@ TEST(AnalyticsNamesTest, EveryNameHasItsText) {
       {{network_connect_type::none, "none"}, {network_connect_type::wifi, "wifi"},
        {network_connect_type::mobile, "mobile"}, {network_connect_type::other, "other"}},
       "cellular");
+}
+
+// The values the events carry as text, and the segments stored by name.
+TEST(AnalyticsNamesTest, EveryEventValueHasItsText) {
+  ExpectEnumTexts<ParameterValue>(
+      "ParameterValue",
+      {{ParameterValue::IntersAds, "IntersAds"}, {ParameterValue::RewardedAds, "RewardedAds"},
+       {ParameterValue::ad_break, "ad_break"}},
+      "Inters");
+  ExpectEnumTexts<Pelvo::pelvo_log_enum>(
+      "pelvo_log_enum",
+      {{Pelvo::pelvo_log_enum::cmp_impression, "cmp_impression"},
+       {Pelvo::pelvo_log_enum::cmp_user_consent, "cmp_user_consent"},
+       {Pelvo::pelvo_log_enum::cmp_user_do_not_consent, "cmp_user_do_not_consent"}},
+      "cmp_consent");
+  ExpectEnumTexts<Pelvo::ShowRateOpenBy>(
+      "ShowRateOpenBy",
+      {{Pelvo::ShowRateOpenBy::user, "user"}, {Pelvo::ShowRateOpenBy::auto_, "auto"}},
+      "auto_");
+  ExpectEnumTexts<Pelvo::ShowRateAction>(
+      "ShowRateAction",
+      {{Pelvo::ShowRateAction::open, "open"}, {Pelvo::ShowRateAction::star_0, "0_star"},
+       {Pelvo::ShowRateAction::rate_now, "rate_now"}, {Pelvo::ShowRateAction::other_star, "other_star"},
+       {Pelvo::ShowRateAction::star_5, "5_star"}, {Pelvo::ShowRateAction::star_4, "4_star"},
+       {Pelvo::ShowRateAction::close, "close"}},
+      "star_5");
+  ExpectEnumTexts<Pelvo::UserCampaignSegment>(
+      "UserCampaignSegment",
+      {{Pelvo::UserCampaignSegment::Organic, "Organic"}, {Pelvo::UserCampaignSegment::IAA, "IAA"},
+       {Pelvo::UserCampaignSegment::IAP, "IAP"}, {Pelvo::UserCampaignSegment::Hybrid, "Hybrid"}},
+      "organic");
+  ExpectEnumTexts<Pelvo::UserPaySegment>(
+      "UserPaySegment",
+      {{Pelvo::UserPaySegment::None, "None"}, {Pelvo::UserPaySegment::Minows, "Minows"},
+       {Pelvo::UserPaySegment::SpecialMinows, "SpecialMinows"}, {Pelvo::UserPaySegment::Dolphin, "Dolphin"},
+       {Pelvo::UserPaySegment::DolphinNoads, "DolphinNoads"}, {Pelvo::UserPaySegment::MidDolphin, "MidDolphin"},
+       {Pelvo::UserPaySegment::DolphinRetarget, "DolphinRetarget"}, {Pelvo::UserPaySegment::Whale, "Whale"},
+       {Pelvo::UserPaySegment::WhaleRetarget1, "WhaleRetarget1"},
+       {Pelvo::UserPaySegment::WhaleRetarget2, "WhaleRetarget2"}},
+      "Minnows");
+  ExpectEnumTexts<detail::LogParamType>(
+      "LogParamType",
+      {{detail::LogParamType::BooleanType, "BooleanType"}, {detail::LogParamType::StringType, "StringType"},
+       {detail::LogParamType::IntType, "IntType"}, {detail::LogParamType::FloatType, "FloatType"}},
+      "Boolean");
 }
 
 }  // namespace
