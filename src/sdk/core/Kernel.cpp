@@ -26,26 +26,6 @@
 
 namespace sdk {
 
-const char* ToString(DeviceSegment s) {
-  switch (s) {
-    case DeviceSegment::low_end: return "low_end";
-    case DeviceSegment::mid_range_low: return "mid_range_low";
-    case DeviceSegment::mid_range_high: return "mid_range_high";
-    case DeviceSegment::high_end: return "high_end";
-  }
-  return "";
-}
-
-const char* ToString(EventNameEnumForAf e) {
-  switch (e) {
-    case EventNameEnumForAf::af_ad_view: return "af_ad_view";
-    case EventNameEnumForAf::video_rewarded: return "video_rewarded";
-    case EventNameEnumForAf::show_interstitial: return "show_interstitial";
-    case EventNameEnumForAf::show_video: return "show_video";
-  }
-  return "";
-}
-
 namespace {
 engine::Ref<Kernel>& LiveKernel() {
   static engine::Ref<Kernel> k;
@@ -342,7 +322,7 @@ void Kernel::OnFireBaseInitialized(bool finish) {
   _logSystemState.SetValue(1);
   if (auto* fb = Analytics()) {
     fb->SetUserProperty("system_memory", std::to_string(ram));
-    fb->SetUserProperty("device_segment", ToString(segment));
+    fb->SetUserProperty("device_segment", engine::EnumName(segment));
   }
 }
 
@@ -428,7 +408,7 @@ void Kernel::LogFirebase(EventNameEnum eventName, const std::vector<LogParameter
   if (auto* fb = Analytics()) fb->LogEvent(engine::EnumName(eventName), logs);
 }
 
-void Kernel::LogAppFlyer(EventNameEnumForAf eventName) { AttributionService::Send(ToString(eventName)); }
+void Kernel::LogAppFlyer(EventNameEnumForAf eventName) { AttributionService::Send(engine::EnumName(eventName)); }
 
 void Kernel::LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogParameter>& logs) {
   AttributionValues values;
@@ -437,14 +417,14 @@ void Kernel::LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogPara
     for (auto& [k, v] : values) seen = seen || k == p.stringKey();
     if (seen) {
       // A caller's key that the kernel also adds: the first value is sent, the request goes on.
-      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + ToString(eventName) + ": key " + p.stringKey() +
+      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + engine::EnumName(eventName) + ": key " + p.stringKey() +
                               " given twice; the first value is sent");
       continue;
     }
     bool text = p.type == LogParameter::ParamType::StringType;
     values.emplace_back(p.stringKey(), text ? p.stringValue().value_or("") : std::string());
   }
-  AttributionService::Send(ToString(eventName), values);
+  AttributionService::Send(engine::EnumName(eventName), values);
 }
 
 void Kernel::LogInterstitial(const std::string& placementName) { LogInterstitial(placementName, {}); }
