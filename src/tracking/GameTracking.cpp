@@ -12,26 +12,11 @@ namespace tracking {
 using game::SimpleLog;
 using Text = KravelTracking::TextParams;
 
-const char* ToString(GameTracking_Plumara_Event e) {
-  switch (e) {
-    case GameTracking_Plumara_Event::level_start: return "level_start";
-    case GameTracking_Plumara_Event::level_complete: return "level_complete";
-    case GameTracking_Plumara_Event::level_failure: return "level_failure";
-    case GameTracking_Plumara_Event::tutorial_begin: return "tutorial_begin";
-    case GameTracking_Plumara_Event::tutorial_complete: return "tutorial_complete";
-    case GameTracking_Plumara_Event::loading_start: return "loading_start";
-    case GameTracking_Plumara_Event::loading_complete: return "loading_complete";
-    case GameTracking_Plumara_Event::step_by_step: return "step_by_step";
-    case GameTracking_Plumara_Event::button_click: return "button_click";
-  }
-  return "";
-}
-
 // Listed in enableAdjustEvent or not, no token is configured for the name.
 std::string KravelTrackingCode::GetAdjustToken(const std::string&) { return {}; }
 
 namespace {
-void Send(GameTracking_Plumara_Event e, const Text& p) { KravelTracking::LogEvent(ToString(e), &p); }
+void Send(GameTracking_Plumara_Event e, const Text& p) { KravelTracking::LogEvent(engine::EnumName(e), &p); }
 std::string D(int v) { return std::to_string(v); }
 }  // namespace
 
@@ -86,7 +71,7 @@ void GameTracking::Track_TutComplete(const std::string& tutorial_placement) {
 }
 
 void GameTracking::Track_LoadingStart() {
-  KravelTracking::LogEvent(ToString(GameTracking_Plumara_Event::loading_start),
+  KravelTracking::LogEvent(engine::EnumName(GameTracking_Plumara_Event::loading_start),
                            static_cast<const KravelTracking::TextParams*>(nullptr));
 }
 
