@@ -78,13 +78,13 @@ engine::Routine FireBaseController::RemoteFetchedNextFrame() {
 
 void FireBaseController::OnDependencyResult(platform::DependencyStatus status) {
   dependencyStatus = status;
-  engine::Debug::Log(std::string("CheckAndFixDependenciesAsync ") + platform::ToString(status));
+  engine::Debug::Log(std::string("CheckAndFixDependenciesAsync ") + engine::EnumName(status, "UnavailableOther"));
   if (status == platform::DependencyStatus::Available) {
     DependencyStatusAvailable = true;
     InitializeFirebase();
   } else {
     DependencyStatusAvailable = false;
-    engine::Debug::LogError(std::string("Could not resolve all Fire base dependencies: ") + platform::ToString(status));
+    engine::Debug::LogError(std::string("Could not resolve all Fire base dependencies: ") + engine::EnumName(status, "UnavailableOther"));
   }
   StartCoroutine(FlushRoutine());
 }
