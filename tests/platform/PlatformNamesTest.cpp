@@ -1,9 +1,11 @@
 // The texts the stand-ins log and answer for their named values:
-// notification states, dependency answers, value sources and mediation
-// networks.
+// notification states, dependency answers, value sources, mediation
+// networks and haptic pulses.
 #include "platform/AppsFlyer.h"
 #include "platform/Firebase.h"
+#include "platform/Haptics.h"
 #include "platform/Notifications.h"
+#include "engine/core/Log.h"
 #include "support/EnumTexts.h"
 
 using namespace platform;
@@ -36,6 +38,18 @@ TEST(PlatformNamesTest, EveryNameHasItsText) {
       {{MediationNetwork::ApplovinMax, "ApplovinMax"}, {MediationNetwork::GoogleAdMob, "GoogleAdMob"},
        {MediationNetwork::IronSource, "IronSource"}},
       "applovinmax");
+  ExpectEnumTexts<HapticPulse::Kind>(
+      "HapticPulse::Kind", {{HapticPulse::Kind::Vibrate, "vibrate"}, {HapticPulse::Kind::Pop, "pop"}}, "Pop");
+}
+
+TEST(PlatformNamesTest, HapticPulsesAreLoggedByKind) {
+  Haptics::Reset();
+  engine::LogCapture log;
+  Haptics::Pop();
+  Haptics::Vibrate(30);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "Haptics: pop 50 ms"), 1);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "Haptics: vibrate 30 ms"), 1);
+  Haptics::Reset();
 }
 
 }  // namespace
