@@ -1,8 +1,8 @@
 #pragma once
 // The SDK's analytics events, one class per event. A poster creates the
 // object (owned by a shared_ptr), fills its public fields and calls Post.
-// Each class sends the common parameters of its base, then its own, in a
-// fixed order.
+// Each class sends the common parameters of its base, then its own, in the
+// order of its parameter table (EventParams.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
