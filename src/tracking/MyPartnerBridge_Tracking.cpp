@@ -108,24 +108,24 @@ void MyPartnerBridge_Tracking::ClickIcon(const std::string& icon, const std::str
   e->Post(false, 0);
 }
 
-void MyPartnerBridge_Tracking::LogStartLevelUA(int level) {
-  std::string name = fmt::format("{}_{:03d}", engine::EnumName(EventNameUA::start_level), level);
+namespace {
+// A level counter event: to attribution and analytics, and to the log while logging is on.
+void SendLevelCounter(const std::string& name) {
   if (game::ApplicationConfig::SHOW_LOG) {
     std::vector<std::pair<std::string, std::string>> empty;
     SimpleLog::LogEvent("Tracking: " + name, &empty);
   }
-  SendEventAF(name);
-  SendEventFireBase(name);
+  MyPartnerBridge_Tracking::SendEventAF(name);
+  MyPartnerBridge_Tracking::SendEventFireBase(name);
+}
+}  // namespace
+
+void MyPartnerBridge_Tracking::LogStartLevelUA(int level) {
+  SendLevelCounter(fmt::format("{}_{:03d}", engine::EnumName(EventNameUA::start_level), level));
 }
 
 void MyPartnerBridge_Tracking::LogCompleteLevelUA(int level) {
-  std::string name = fmt::format("{}_{}", engine::EnumName(EventNameUA::complete_level), level);
-  if (game::ApplicationConfig::SHOW_LOG) {
-    std::vector<std::pair<std::string, std::string>> empty;
-    SimpleLog::LogEvent("Tracking: " + name, &empty);
-  }
-  SendEventAF(name);
-  SendEventFireBase(name);
+  SendLevelCounter(fmt::format("{}_{}", engine::EnumName(EventNameUA::complete_level), level));
 }
 
 void MyPartnerBridge_Tracking::SendEventAF(const std::string& s) {
