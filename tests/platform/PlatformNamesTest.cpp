@@ -1,10 +1,11 @@
 // The texts the stand-ins log and answer for their named values:
 // notification states, dependency answers, value sources, mediation
-// networks and haptic pulses.
+// networks, haptic pulses and the permission answers of the services file.
 #include "platform/AppsFlyer.h"
 #include "platform/Firebase.h"
 #include "platform/Haptics.h"
 #include "platform/Notifications.h"
+#include "platform/Services.h"
 #include "engine/core/Log.h"
 #include "support/EnumTexts.h"
 
@@ -40,6 +41,11 @@ TEST(PlatformNamesTest, EveryNameHasItsText) {
       "applovinmax");
   ExpectEnumTexts<HapticPulse::Kind>(
       "HapticPulse::Kind", {{HapticPulse::Kind::Vibrate, "vibrate"}, {HapticPulse::Kind::Pop, "pop"}}, "Pop");
+  ExpectEnumTexts<PermissionAnswer>("PermissionAnswer",
+                                    {{PermissionAnswer::Granted, "granted"},
+                                     {PermissionAnswer::Denied, "denied"},
+                                     {PermissionAnswer::DeniedAndDontAskAgain, "deniedAndDontAskAgain"}},
+                                    "Granted");
 }
 
 TEST(PlatformNamesTest, HapticPulsesAreLoggedByKind) {
