@@ -286,8 +286,8 @@ std::string AndroidNotificationCenter::ListAsText() {
   if (list.empty()) out += "no notifications scheduled\n";
   for (auto& n : list)
     out += std::to_string(n.id) + "  " + IsoTime(n.notification.FireTime) + "  " +
-           engine::EnumName(CheckScheduledNotificationStatus(n.id), "Unknown") + "  [" + n.channelId + "] " + n.notification.Title +
-           " - " + n.notification.Text + "\n";
+           engine::EnumName(CheckScheduledNotificationStatus(n.id), "Unknown") + "  [" + n.channelId + "] " +
+           n.notification.Title + " - " + n.notification.Text + "\n";
   return out;
 }
 

@@ -158,7 +158,8 @@ TEST(ServicesParseTest, EveryFieldOfTheFileIsRead) {
   EXPECT_EQ(c.social.userId, "u");
   EXPECT_TRUE(c.social.loggedIn);
 
-  EXPECT_TRUE(Services::Parse(R"({"attribution": {"appOpenAttribution": null}})").attribution.appOpenAttribution.empty());
+  EXPECT_TRUE(
+      Services::Parse(R"({"attribution": {"appOpenAttribution": null}})").attribution.appOpenAttribution.empty());
   EXPECT_EQ(Services::Parse(R"({"device": {"permissionAnswer": "denied"}})").device.permissionAnswer,
             PermissionAnswer::Denied);
   EXPECT_EQ(Services::Parse(R"({"device": {"permissionAnswer": "granted"}})").device.permissionAnswer,

@@ -84,7 +84,8 @@ void FireBaseController::OnDependencyResult(platform::DependencyStatus status) {
     InitializeFirebase();
   } else {
     DependencyStatusAvailable = false;
-    engine::Debug::LogError(std::string("Could not resolve all Fire base dependencies: ") + engine::EnumName(status, "UnavailableOther"));
+    engine::Debug::LogError(std::string("Could not resolve all Fire base dependencies: ") +
+                            engine::EnumName(status, "UnavailableOther"));
   }
   StartCoroutine(FlushRoutine());
 }

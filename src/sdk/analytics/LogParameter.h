@@ -28,9 +28,12 @@ class LogParameterBase {
       : LogParameterBase(engine::EnumName(name), std::optional<std::string>(std::move(value)), order) {}
   LogParameterBase(ParameterEnum name, const char* value, int order = 0)
       : LogParameterBase(engine::EnumName(name), Opt(value), order) {}
-  LogParameterBase(ParameterEnum name, bool value, int order = 0) : LogParameterBase(engine::EnumName(name), value, order) {}
-  LogParameterBase(ParameterEnum name, int value, int order = 0) : LogParameterBase(engine::EnumName(name), value, order) {}
-  LogParameterBase(ParameterEnum name, float value, int order = 0) : LogParameterBase(engine::EnumName(name), value, order) {}
+  LogParameterBase(ParameterEnum name, bool value, int order = 0)
+      : LogParameterBase(engine::EnumName(name), value, order) {}
+  LogParameterBase(ParameterEnum name, int value, int order = 0)
+      : LogParameterBase(engine::EnumName(name), value, order) {}
+  LogParameterBase(ParameterEnum name, float value, int order = 0)
+      : LogParameterBase(engine::EnumName(name), value, order) {}
   LogParameterBase(std::string name, std::optional<std::string> value, int order = 0)
       : m_order(order), m_stringValue(std::move(value)), m_stringKey(std::move(name)), type(ParamType::StringType),
         Param(Build()) {}

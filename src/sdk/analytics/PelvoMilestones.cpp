@@ -253,10 +253,12 @@ void SendFirebaseRevenue(const PendingRevenue& r) {
   p.emplace_back(engine::EnumName(ParameterEnum::ad_format), r.adType);
   p.emplace_back(engine::EnumName(ParameterEnum::fb_instance_id), r.fbInstanceId.value_or(""));
   p.emplace_back(engine::EnumName(ParameterEnum::ad_placement), r.placement.value_or(""));
-  p.emplace_back(engine::EnumName(ParameterEnum::ad_source), PelvoTrackingHelper::GetNetworkName(r.adapter, r.platform));
+  p.emplace_back(engine::EnumName(ParameterEnum::ad_source),
+                 PelvoTrackingHelper::GetNetworkName(r.adapter, r.platform));
   p.emplace_back(engine::EnumName(ParameterEnum::ad_platform), std::string(engine::EnumName(r.platform)));
   platform::FirebaseAnalytics::LogEvent(engine::EnumName(EventNameEnum::paid_ad_impression), p);
-  if (r.platform != AdsPlatform::googleadmob) platform::FirebaseAnalytics::LogEvent(engine::EnumName(EventNameEnum::ad_impression), p);
+  if (r.platform != AdsPlatform::googleadmob)
+    platform::FirebaseAnalytics::LogEvent(engine::EnumName(EventNameEnum::ad_impression), p);
 }
 }  // namespace
 
@@ -274,7 +276,8 @@ void PelvoAnalyticTracker::LogRevenue(AdsPlatform platform, const std::string& a
                                       const std::string& precision, AdTypeLog adType,
                                       const std::optional<std::string>& fb_instance_id,
                                       const std::optional<std::string>& placement, const std::string& currencyCode) {
-  LogFirebaseRevenue(platform, adapter, revenue, precision, engine::EnumName(adType), fb_instance_id, placement, currencyCode);
+  LogFirebaseRevenue(platform, adapter, revenue, precision, engine::EnumName(adType), fb_instance_id, placement,
+                     currencyCode);
   LogAppsFlyerAdRevenue(platform, adapter, revenue, engine::EnumName(adType), fb_instance_id, placement, currencyCode);
   AddLifetimeRevenue(revenue);
 }
@@ -327,7 +330,8 @@ void PelvoAnalyticTracker::LogAppsFlyerAdRevenue(AdsPlatform platform, const std
                                        {"ad_unit", adType},
                                        {"placement", placement.value_or("")},
                                        {"segment", placement.value_or("")}};
-  UIDebugLog::Log(fmt::format("querno logAdRevenue adapter:{},platform:{},revenue{}", adapter, engine::EnumName(platform), revenue));
+  UIDebugLog::Log(fmt::format("querno logAdRevenue adapter:{},platform:{},revenue{}", adapter,
+                              engine::EnumName(platform), revenue));
   platform::AFAdRevenueData data;
   data.monetizationNetwork = PelvoTrackingHelper::GetNetworkName(adapter, platform);
   data.mediationNetwork = GetNetworkType(platform);

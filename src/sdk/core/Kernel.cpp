@@ -417,8 +417,8 @@ void Kernel::LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogPara
     for (auto& [k, v] : values) seen = seen || k == p.stringKey();
     if (seen) {
       // A caller's key that the kernel also adds: the first value is sent, the request goes on.
-      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + engine::EnumName(eventName) + ": key " + p.stringKey() +
-                              " given twice; the first value is sent");
+      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + engine::EnumName(eventName) + ": key " +
+                              p.stringKey() + " given twice; the first value is sent");
       continue;
     }
     bool text = p.type == LogParameter::ParamType::StringType;

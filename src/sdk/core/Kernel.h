@@ -41,7 +41,8 @@ ENGINE_ENUM(DeviceSegment, {DeviceSegment::low_end, "low_end"}, {DeviceSegment::
 enum class EventNameEnumForAf { af_ad_view = 0, video_rewarded = 1, show_interstitial = 2, show_video = 3 };
 ENGINE_ENUM(EventNameEnumForAf, {EventNameEnumForAf::af_ad_view, "af_ad_view"},
             {EventNameEnumForAf::video_rewarded, "video_rewarded"},
-            {EventNameEnumForAf::show_interstitial, "show_interstitial"}, {EventNameEnumForAf::show_video, "show_video"})
+            {EventNameEnumForAf::show_interstitial, "show_interstitial"},
+            {EventNameEnumForAf::show_video, "show_video"})
 
 // Where the SDK's event logging asks for the player's level and mode.
 class ILogParameterValueRetriever {

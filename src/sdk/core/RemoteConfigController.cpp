@@ -95,7 +95,8 @@ void SharedRemoteConfigController::ResolveDataByLevel(const std::vector<RemoteCo
   auto report = [](RemoteConfigKey key, const std::exception& e) {
     if (auto* fb = Kernel::Resolve<FireBaseController>()) fb->LogCrashException(e);
     engine::Debug::LogError(e.what());
-    engine::Debug::LogError(std::string(engine::EnumName(key)) + ":" + RemoteConfigController::GetValue(key).StringValue);
+    engine::Debug::LogError(std::string(engine::EnumName(key)) + ":" +
+                            RemoteConfigController::GetValue(key).StringValue);
   };
   listIntCollection = std::make_unique<std::vector<IntByLevelCollectionRemote>>();
   for (auto k : intKeys) {
@@ -189,8 +190,8 @@ void RemoteConfigController::SetDefaults(const std::map<std::string, platform::C
       case DataType::Boolean: map[key] = e->defaultBoolean; break;
       case DataType::Json: map[key] = e->jsonTextAsset ? e->jsonTextAsset->text : std::string(); break;
       default:
-        engine::Debug::LogError("remote config default \"" + key + "\": data type " + engine::EnumName(e->dataType, "?") +
-                                " is not supported; skipped");
+        engine::Debug::LogError("remote config default \"" + key + "\": data type " +
+                                engine::EnumName(e->dataType, "?") + " is not supported; skipped");
     }
   }
   platform::FirebaseRemoteConfig::SetDefaultsAsync(map);
@@ -257,7 +258,9 @@ void RemoteConfigController::FetchComplete(platform::TaskStatus task) {
     UIDebugLog::Log("no analytics service: app_loading not sent");
 }
 
-bool RemoteConfigController::RemoteHasValue(RemoteConfigKey key) { return RemoteHasValue(std::string(engine::EnumName(key))); }
+bool RemoteConfigController::RemoteHasValue(RemoteConfigKey key) {
+  return RemoteHasValue(std::string(engine::EnumName(key)));
+}
 bool RemoteConfigController::RemoteHasValue(const std::string& key) {
   if (FetchStatus != ConfigFetchStatus::Fetched && FetchStatus != ConfigFetchStatus::FetchedFail) return false;
   return !platform::FirebaseRemoteConfig::GetValue(key).StringValue.empty();

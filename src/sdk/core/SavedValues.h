@@ -157,7 +157,8 @@ class PlayerPrefRemoteArrayInt {
   std::vector<int> defaultValue;
   std::string key;
   PlayerPrefRemoteArrayInt() = default;
-  PlayerPrefRemoteArrayInt(RemoteConfigKey k, std::vector<int> def) : defaultValue(std::move(def)), key(engine::EnumName(k)) {}
+  PlayerPrefRemoteArrayInt(RemoteConfigKey k, std::vector<int> def)
+      : defaultValue(std::move(def)), key(engine::EnumName(k)) {}
   PlayerPrefRemoteArrayInt(std::string k, std::vector<int> def) : defaultValue(std::move(def)), key(std::move(k)) {}
   // The saved list (blanks around the numbers allowed); a saved text that
   // does not read gives the default list and one error naming the key.

@@ -85,7 +85,8 @@ void UIDebugLog::Awake() {
   _colorTags.clear();
   for (size_t i = 0; i < acceptedLogs.size(); ++i) {
     engine::Color c = i < colors.size() ? colors[i] : engine::Color();
-    _colorTags.push_back(fmt::format("<color={0}>{1}</color>: ", ToRgbHex(c), engine::EnumName(acceptedLogs[i], "Service")));
+    _colorTags.push_back(
+        fmt::format("<color={0}>{1}</color>: ", ToRgbHex(c), engine::EnumName(acceptedLogs[i], "Service")));
   }
   for (auto& b : filterToggle)
     if (b) b->gameObject()->SetActive(false);
