@@ -46,15 +46,6 @@ nlohmann::ordered_json Values(const AppsFlyerValues& m) {
 
 }  // namespace
 
-const char* ToString(MediationNetwork n) {
-  switch (n) {
-    case MediationNetwork::ApplovinMax: return "ApplovinMax";
-    case MediationNetwork::GoogleAdMob: return "GoogleAdMob";
-    case MediationNetwork::IronSource: return "IronSource";
-  }
-  return "?";
-}
-
 void AppsFlyer::setCustomerUserId(const std::string& id) { g.customerUserId = id; }
 void AppsFlyer::setIsDebug(bool debug) { g.debug = debug; }
 
@@ -114,7 +105,7 @@ void AppsFlyer::logAdRevenue(const AFAdRevenueData& data, const AppsFlyerValues&
   if (!Running("ad revenue")) return;
   nlohmann::ordered_json fields;
   fields["monetizationNetwork"] = data.monetizationNetwork;
-  fields["mediationNetwork"] = ToString(data.mediationNetwork);
+  fields["mediationNetwork"] = engine::EnumName(data.mediationNetwork, "?");
   fields["currency"] = data.currencyIso4217Code;
   fields["revenue"] = data.eventRevenue;
   fields["additionalParameters"] = Values(additional);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
+
 namespace platform {
 
 // Event values and additional revenue values: text pairs, sent in the order given.
@@ -31,7 +33,8 @@ struct AppsFlyerConsent {
 };
 
 enum class MediationNetwork { ApplovinMax, GoogleAdMob, IronSource };
-const char* ToString(MediationNetwork n);
+ENGINE_ENUM(MediationNetwork, {MediationNetwork::ApplovinMax, "ApplovinMax"},
+            {MediationNetwork::GoogleAdMob, "GoogleAdMob"}, {MediationNetwork::IronSource, "IronSource"})
 
 struct AFAdRevenueData {
   std::string monetizationNetwork;

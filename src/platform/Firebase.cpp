@@ -143,34 +143,10 @@ bool EqualsNoCase(const std::string& a, const char* b) {
 
 }  // namespace
 
-const char* ToString(DependencyStatus s) {
-  switch (s) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
-  }
-  return "UnavailableOther";
-}
-
-const char* ToString(ValueSource s) {
-  switch (s) {
-    case ValueSource::StaticValue: return "StaticValue";
-    case ValueSource::DefaultValue: return "DefaultValue";
-    case ValueSource::RemoteValue: return "RemoteValue";
-  }
-  return "StaticValue";
-}
-
 void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
   std::string wanted = Services::Get()->analytics.dependencyStatus;
-  DependencyStatus status = DependencyStatus::UnavailableOther;
-  for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i)
-    if (wanted == ToString(static_cast<DependencyStatus>(i))) status = static_cast<DependencyStatus>(i);
+  DependencyStatus status = DependencyStatus::UnavailableOther;  // for a text that names no status
+  engine::EnumFromName(wanted, status);
   Later(Latency(), [status, done = std::move(done)] {
     if (done) done(status);
   });

@@ -14,12 +14,20 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/EnumNames.h"
 
 namespace platform {
 
 enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
                               UnavailablePermission, UnavailableUpdaterequired, UnavailableUpdating, UnavailableOther };
-const char* ToString(DependencyStatus s);
+ENGINE_ENUM(DependencyStatus, {DependencyStatus::Available, "Available"},
+            {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+            {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+            {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+            {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+            {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
+            {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+            {DependencyStatus::UnavailableOther, "UnavailableOther"})
 
 class FirebaseApp {
  public:
@@ -107,7 +115,8 @@ class FirebaseMessaging {
 };
 
 enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
-const char* ToString(ValueSource s);
+ENGINE_ENUM(ValueSource, {ValueSource::StaticValue, "StaticValue"}, {ValueSource::DefaultValue, "DefaultValue"},
+            {ValueSource::RemoteValue, "RemoteValue"})
 
 struct ConfigValue {
   std::string StringValue;

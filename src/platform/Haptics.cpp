@@ -15,8 +15,7 @@ std::vector<HapticPulse> g_Pulses;
 void Record(HapticPulse::Kind kind, int ms) {
   std::lock_guard lock(g_Mutex);
   g_Pulses.push_back({kind, ms, engine::Time::realtimeSinceStartup});
-  engine::Debug::Log(std::string("Haptics: ") + (kind == HapticPulse::Kind::Pop ? "pop " : "vibrate ") +
-                     std::to_string(ms) + " ms");
+  engine::Debug::Log(std::string("Haptics: ") + engine::EnumName(kind, "vibrate") + " " + std::to_string(ms) + " ms");
 }
 }  // namespace
 

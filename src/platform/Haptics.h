@@ -4,6 +4,8 @@
 // logged) so tests can read what was given.
 #include <vector>
 
+#include "engine/core/EnumNames.h"
+
 namespace platform {
 
 struct HapticPulse {
@@ -11,6 +13,7 @@ struct HapticPulse {
   int milliseconds;
   double time;  // realtimeSinceStartup
 };
+ENGINE_ENUM(HapticPulse::Kind, {HapticPulse::Kind::Vibrate, "vibrate"}, {HapticPulse::Kind::Pop, "pop"})
 
 class Haptics {
  public:

@@ -220,16 +220,6 @@ bool Put(int id, const AndroidNotification& n, const std::string& channelId, boo
 
 }  // namespace
 
-const char* ToString(NotificationStatus s) {
-  switch (s) {
-    case NotificationStatus::Unavailable: return "Unavailable";
-    case NotificationStatus::Unknown: return "Unknown";
-    case NotificationStatus::Scheduled: return "Scheduled";
-    case NotificationStatus::Delivered: return "Delivered";
-  }
-  return "Unknown";
-}
-
 std::string AndroidNotificationCenter::Path() {
   return (std::filesystem::path(engine::Application::persistentDataPath()) / "notifications.json").string();
 }
@@ -296,8 +286,8 @@ std::string AndroidNotificationCenter::ListAsText() {
   if (list.empty()) out += "no notifications scheduled\n";
   for (auto& n : list)
     out += std::to_string(n.id) + "  " + IsoTime(n.notification.FireTime) + "  " +
-           ToString(CheckScheduledNotificationStatus(n.id)) + "  [" + n.channelId + "] " + n.notification.Title +
-           " - " + n.notification.Text + "\n";
+           engine::EnumName(CheckScheduledNotificationStatus(n.id), "Unknown") + "  [" + n.channelId + "] " +
+           n.notification.Title + " - " + n.notification.Text + "\n";
   return out;
 }
 

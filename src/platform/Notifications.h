@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
+
 namespace platform {
 
 struct AndroidNotificationChannel {
@@ -23,7 +25,9 @@ struct AndroidNotification {
 };
 
 enum class NotificationStatus { Unavailable, Unknown, Scheduled, Delivered };
-const char* ToString(NotificationStatus s);
+ENGINE_ENUM(NotificationStatus, {NotificationStatus::Unavailable, "Unavailable"},
+            {NotificationStatus::Unknown, "Unknown"}, {NotificationStatus::Scheduled, "Scheduled"},
+            {NotificationStatus::Delivered, "Delivered"})
 
 struct ScheduledNotification {
   int id = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/EnumNames.h"
 
 namespace platform {
 
@@ -42,6 +43,9 @@ struct AdsConfig {
 };
 
 enum class PermissionAnswer { Granted, Denied, DeniedAndDontAskAgain };
+// As the services file names the answers.
+ENGINE_ENUM(PermissionAnswer, {PermissionAnswer::Granted, "granted"}, {PermissionAnswer::Denied, "denied"},
+            {PermissionAnswer::DeniedAndDontAskAgain, "deniedAndDontAskAgain"})
 
 struct DeviceConfig {
   std::optional<engine::NetworkReachability> reachability;  // applied when the file is loaded

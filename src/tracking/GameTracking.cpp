@@ -12,27 +12,26 @@ namespace tracking {
 using game::SimpleLog;
 using Text = KravelTracking::TextParams;
 
-const char* ToString(GameTracking_Plumara_Event e) {
-  switch (e) {
-    case GameTracking_Plumara_Event::level_start: return "level_start";
-    case GameTracking_Plumara_Event::level_complete: return "level_complete";
-    case GameTracking_Plumara_Event::level_failure: return "level_failure";
-    case GameTracking_Plumara_Event::tutorial_begin: return "tutorial_begin";
-    case GameTracking_Plumara_Event::tutorial_complete: return "tutorial_complete";
-    case GameTracking_Plumara_Event::loading_start: return "loading_start";
-    case GameTracking_Plumara_Event::loading_complete: return "loading_complete";
-    case GameTracking_Plumara_Event::step_by_step: return "step_by_step";
-    case GameTracking_Plumara_Event::button_click: return "button_click";
-  }
-  return "";
-}
-
 // Listed in enableAdjustEvent or not, no token is configured for the name.
 std::string KravelTrackingCode::GetAdjustToken(const std::string&) { return {}; }
 
 namespace {
-void Send(GameTracking_Plumara_Event e, const Text& p) { KravelTracking::LogEvent(ToString(e), &p); }
-std::string D(int v) { return std::to_string(v); }
+// One parameter of a studio event: its name and its value as text (whole
+// numbers in decimal digits).
+struct Param {
+  Param(const char* k, std::string v) : key(k), value(std::move(v)) {}
+  Param(const char* k, int v) : key(k), value(std::to_string(v)) {}
+  const char* key;
+  std::string value;
+};
+
+// Sends the event with its parameters, in the order given.
+void Send(const std::string& event, std::initializer_list<Param> params) {
+  Text t;
+  for (const auto& p : params) t.emplace_back(p.key, p.value);
+  KravelTracking::LogEvent(event, &t);
+}
+void Send(GameTracking_Plumara_Event e, std::initializer_list<Param> params) { Send(engine::EnumName(e), params); }
 }  // namespace
 
 void GameTracking::Track_LevelStart(const std::string& level_placement) {
@@ -42,8 +41,8 @@ void GameTracking::Track_LevelStart(const std::string& level_placement) {
 void GameTracking::Track_LevelComplete(const std::string& level_placement, int continue_times, int time_spent_seconds,
                                        int star_level, int using_hint) {
   Send(GameTracking_Plumara_Event::level_complete,
-       {{"level_placement", level_placement}, {"continue_times", D(continue_times)},
-        {"time_spent_seconds", D(time_spent_seconds)}, {"star_level", D(star_level)}, {"using_hint", D(using_hint)}});
+       {{"level_placement", level_placement}, {"continue_times", continue_times},
+        {"time_spent_seconds", time_spent_seconds}, {"star_level", star_level}, {"using_hint", using_hint}});
 }
 
 void GameTracking::Track_LevelFail(const std::string& level_placement, const std::string& step_name,
@@ -51,34 +50,30 @@ void GameTracking::Track_LevelFail(const std::string& level_placement, const std
                                    int using_hint) {
   Send(GameTracking_Plumara_Event::level_failure,
        {{"level_placement", level_placement}, {"step_name", step_name}, {"step_number", step_number},
-        {"continue_times", D(continue_times)}, {"time_spent_seconds", D(time_spent_seconds)},
-        {"using_hint", D(using_hint)}});
+        {"continue_times", continue_times}, {"time_spent_seconds", time_spent_seconds}, {"using_hint", using_hint}});
 }
 
 void GameTracking::Track_StepByStep(const std::string& level_placement, const std::string& step_name,
                                     const std::string& step_number, int session_count) {
   Send(GameTracking_Plumara_Event::step_by_step, {{"level_placement", level_placement}, {"step_name", step_name},
-                                                  {"step_number", step_number}, {"session_count", D(session_count)}});
+                                                  {"step_number", step_number}, {"session_count", session_count}});
 }
 
 void GameTracking::TrackGameStepBegin(int level, int step) {
-  Text p{{"level", D(level)}, {"step_number", D(step)}};
-  KravelTracking::LogEvent("step_begin", &p);
+  Send("step_begin", {{"level", level}, {"step_number", step}});
 }
 
 void GameTracking::TrackGameStepEnd(int level, int step) {
-  Text p{{"level", D(level)}, {"step_number", D(step)}};
-  KravelTracking::LogEvent("step_end", &p);
+  Send("step_end", {{"level", level}, {"step_number", step}});
 }
 
 void GameTracking::TrackSkipLevel(int level, const std::string& placement) {
-  Text p{{"level", D(level)}, {"placement", placement}};
-  KravelTracking::LogEvent("step_end", &p);
+  Send("step_end", {{"level", level}, {"placement", placement}});
 }
 
 void GameTracking::Track_TutBegin(const std::string& tutorial_placement, int step_tutorial) {
   Send(GameTracking_Plumara_Event::tutorial_begin,
-       {{"tutorial_placement", tutorial_placement}, {"step_tutorial", D(step_tutorial)}});
+       {{"tutorial_placement", tutorial_placement}, {"step_tutorial", step_tutorial}});
 }
 
 void GameTracking::Track_TutComplete(const std::string& tutorial_placement) {
@@ -86,19 +81,19 @@ void GameTracking::Track_TutComplete(const std::string& tutorial_placement) {
 }
 
 void GameTracking::Track_LoadingStart() {
-  KravelTracking::LogEvent(ToString(GameTracking_Plumara_Event::loading_start),
+  KravelTracking::LogEvent(engine::EnumName(GameTracking_Plumara_Event::loading_start),
                            static_cast<const KravelTracking::TextParams*>(nullptr));
 }
 
 void GameTracking::Track_LoadingComplete(int time_loading) {
-  Send(GameTracking_Plumara_Event::loading_complete, {{"time_loading", D(time_loading)}});
+  Send(GameTracking_Plumara_Event::loading_complete, {{"time_loading", time_loading}});
 }
 
 void GameTracking::TrackSession(const std::shared_ptr<game::DBGameData>& gameData) {
   if (!gameData || !gameData->data) return;
   int count = ++gameData->data->session_count;
   SimpleLog::Log("Session count: ", count);
-  KravelTracking::SetFirebaseUserProperty(UserProperty::SESSION_COUNT, D(count));
+  KravelTracking::SetFirebaseUserProperty(UserProperty::SESSION_COUNT, std::to_string(count));
 }
 
 void GameTracking::TrackFirstJourneyStep(TrackingFirstJourney_Step) {}
@@ -106,12 +101,12 @@ void GameTracking::TrackFirstJourneyStep(TrackingFirstJourney_Step) {}
 void GameTracking::TrackBtnClick(const std::string& btn_name, const std::string& btn_placement) {
   auto g = game::DBHelper::GetGameData();
   Send(GameTracking_Plumara_Event::button_click,
-       {{"btn_name", btn_name}, {"btn_placement", btn_placement}, {"user_level", D(g ? g->level : 1)}});
+       {{"btn_name", btn_name}, {"btn_placement", btn_placement}, {"user_level", g ? g->level : 1}});
 }
 
 void GameTracking::Track_BtnClick(int session_count, const std::string& btn_placement) {
   Send(GameTracking_Plumara_Event::button_click,
-       {{"session_count", D(session_count)}, {"btn_placement", btn_placement}});
+       {{"session_count", session_count}, {"btn_placement", btn_placement}});
 }
 
 namespace {
@@ -171,7 +166,7 @@ void GameTracking::TrackRewardAds(const std::string& location) {
   int count = ++g->data->ad_rewarded_video_watched;
   game::DBHelper::SaveGameData(g, false);
   if (game::ApplicationConfig::SHOW_LOG) SimpleLog::Log(fmt::format("Count ad watched: {0} - From: {1}", count, location));
-  KravelTracking::SetFirebaseUserProperty(UserProperty::AD_WATCHED, D(count));
+  KravelTracking::SetFirebaseUserProperty(UserProperty::AD_WATCHED, std::to_string(count));
 }
 
 void GameTracking::TrackInterAds(const std::string& location) {
@@ -181,7 +176,7 @@ void GameTracking::TrackInterAds(const std::string& location) {
   game::DBHelper::SaveGameData(g, false);
   if (game::ApplicationConfig::SHOW_LOG)
     SimpleLog::Log(fmt::format("Count inter watched: {0} - From: {1}", count, location));
-  KravelTracking::SetFirebaseUserProperty(UserProperty::INTER_WATCHED, D(count));
+  KravelTracking::SetFirebaseUserProperty(UserProperty::INTER_WATCHED, std::to_string(count));
 }
 
 }  // namespace tracking

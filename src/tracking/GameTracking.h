@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 class DBGameData;
 }
@@ -18,7 +20,15 @@ enum class GameTracking_Plumara_Event {
   level_start = 0, level_complete = 1, level_failure = 2, tutorial_begin = 3, tutorial_complete = 4,
   loading_start = 5, loading_complete = 6, step_by_step = 7, button_click = 8
 };
-const char* ToString(GameTracking_Plumara_Event e);
+ENGINE_ENUM(GameTracking_Plumara_Event, {GameTracking_Plumara_Event::level_start, "level_start"},
+            {GameTracking_Plumara_Event::level_complete, "level_complete"},
+            {GameTracking_Plumara_Event::level_failure, "level_failure"},
+            {GameTracking_Plumara_Event::tutorial_begin, "tutorial_begin"},
+            {GameTracking_Plumara_Event::tutorial_complete, "tutorial_complete"},
+            {GameTracking_Plumara_Event::loading_start, "loading_start"},
+            {GameTracking_Plumara_Event::loading_complete, "loading_complete"},
+            {GameTracking_Plumara_Event::step_by_step, "step_by_step"},
+            {GameTracking_Plumara_Event::button_click, "button_click"})
 
 enum class TrackingFirstJourney_Step {
   ClickStartGame = 0, StartLevel1, Spaghetti_PourWaterAndSalt, Spaghetti_PutNoodleIn, Spaghetti_TakeNoodleOut,

@@ -20,23 +20,6 @@ using game::DBHelper;
 using game::SimpleLog;
 using namespace sdk::Pelvo;
 
-const char* ToString(EventNameUA e) {
-  switch (e) {
-    case EventNameUA::start_level: return "start_level";
-    case EventNameUA::complete_level: return "complete_level";
-    case EventNameUA::complete_tut_gameplay: return "complete_tut_gameplay";
-    case EventNameUA::complete_tut_booster: return "complete_tut_booster";
-    case EventNameUA::complete_rwd: return "complete_rwd";
-    case EventNameUA::video_rewarded: return "video_rewarded";
-    case EventNameUA::show_interstitial: return "show_interstitial";
-    case EventNameUA::paid_ad_impression: return "paid_ad_impression";
-    case EventNameUA::use_booster_ua: return "use_booster_ua";
-    case EventNameUA::click_icon_shortcut_ua: return "click_icon_shortcut_ua";
-    case EventNameUA::earn_virtual_currency_ua: return "earn_virtual_currency_ua";
-  }
-  return "";
-}
-
 // ---- context answers ----
 
 // Without a readable game-data row (the store could not be opened) the level is 0.
@@ -132,24 +115,24 @@ void MyPartnerBridge_Tracking::ClickIcon(const std::string& icon, const std::str
   e->Post(false, 0);
 }
 
-void MyPartnerBridge_Tracking::LogStartLevelUA(int level) {
-  std::string name = fmt::format("{}_{:03d}", ToString(EventNameUA::start_level), level);
+namespace {
+// A level counter event: to attribution and analytics, and to the log while logging is on.
+void SendLevelCounter(const std::string& name) {
   if (game::ApplicationConfig::SHOW_LOG) {
     std::vector<std::pair<std::string, std::string>> empty;
     SimpleLog::LogEvent("Tracking: " + name, &empty);
   }
-  SendEventAF(name);
-  SendEventFireBase(name);
+  MyPartnerBridge_Tracking::SendEventAF(name);
+  MyPartnerBridge_Tracking::SendEventFireBase(name);
+}
+}  // namespace
+
+void MyPartnerBridge_Tracking::LogStartLevelUA(int level) {
+  SendLevelCounter(fmt::format("{}_{:03d}", engine::EnumName(EventNameUA::start_level), level));
 }
 
 void MyPartnerBridge_Tracking::LogCompleteLevelUA(int level) {
-  std::string name = fmt::format("{}_{}", ToString(EventNameUA::complete_level), level);
-  if (game::ApplicationConfig::SHOW_LOG) {
-    std::vector<std::pair<std::string, std::string>> empty;
-    SimpleLog::LogEvent("Tracking: " + name, &empty);
-  }
-  SendEventAF(name);
-  SendEventFireBase(name);
+  SendLevelCounter(fmt::format("{}_{}", engine::EnumName(EventNameUA::complete_level), level));
 }
 
 void MyPartnerBridge_Tracking::SendEventAF(const std::string& s) {
@@ -277,17 +260,20 @@ std::string CountSuffix(int n) { return n == 1 ? std::string() : fmt::format("_{
 }  // namespace
 
 void MyPartnerBridge_Tracking::LogCompleteRewardAdsUA() {
-  SendEventAF(ToString(EventNameUA::complete_rwd) + CountSuffix(MyPartnerSDKBridge::GetNumberCompleteRewardedAds()));
+  SendEventAF(engine::EnumName(EventNameUA::complete_rwd) +
+              CountSuffix(MyPartnerSDKBridge::GetNumberCompleteRewardedAds()));
 }
 
-void MyPartnerBridge_Tracking::LogShowRewardAdsUA() { SendEventAF(ToString(EventNameUA::video_rewarded)); }
+void MyPartnerBridge_Tracking::LogShowRewardAdsUA() { SendEventAF(engine::EnumName(EventNameUA::video_rewarded)); }
 
 void MyPartnerBridge_Tracking::LogShowAdsUA() {
-  SendEventAF(ToString(EventNameUA::paid_ad_impression) + CountSuffix(MyPartnerSDKBridge::GetNumberShowedAds()));
+  SendEventAF(engine::EnumName(EventNameUA::paid_ad_impression) +
+              CountSuffix(MyPartnerSDKBridge::GetNumberShowedAds()));
 }
 
 void MyPartnerBridge_Tracking::LogCompleteRewardAds(int times) {
-  std::string name = std::string(ToString(EventNameUA::complete_rwd)) + (times > 1 ? "_" + std::to_string(times) : "");
+  std::string name =
+      std::string(engine::EnumName(EventNameUA::complete_rwd)) + (times > 1 ? "_" + std::to_string(times) : "");
   SendEventAF(name);
   SendEventFireBase(name);
 }

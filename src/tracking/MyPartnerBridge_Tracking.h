@@ -16,7 +16,13 @@ enum class EventNameUA {
   video_rewarded = 5, show_interstitial = 51, paid_ad_impression = 6, use_booster_ua = 7,
   click_icon_shortcut_ua = 8, earn_virtual_currency_ua = 9
 };
-const char* ToString(EventNameUA e);
+ENGINE_ENUM(EventNameUA, {EventNameUA::start_level, "start_level"}, {EventNameUA::complete_level, "complete_level"},
+            {EventNameUA::complete_tut_gameplay, "complete_tut_gameplay"},
+            {EventNameUA::complete_tut_booster, "complete_tut_booster"}, {EventNameUA::complete_rwd, "complete_rwd"},
+            {EventNameUA::video_rewarded, "video_rewarded"}, {EventNameUA::show_interstitial, "show_interstitial"},
+            {EventNameUA::paid_ad_impression, "paid_ad_impression"}, {EventNameUA::use_booster_ua, "use_booster_ua"},
+            {EventNameUA::click_icon_shortcut_ua, "click_icon_shortcut_ua"},
+            {EventNameUA::earn_virtual_currency_ua, "earn_virtual_currency_ua"})
 
 class MyPartnerSDKBridge {
  public:

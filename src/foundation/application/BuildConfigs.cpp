@@ -61,9 +61,9 @@ bool AddBuildConfigsLoader() {
                                   std::pair{"m_MRECBannerPosition", &c->m_MRECBannerPosition}}) {
           std::string s;
           Get(j, key, s, file);
-          if (s == "Top") *field = AdBannerPosition::Top;
-          else if (s == "Bottom" || s.empty()) *field = AdBannerPosition::Bottom;
-          else engine::Debug::LogError("BuildConfigs " + file + ": field \"" + key + "\" must be Top or Bottom");
+          if (s.empty()) *field = AdBannerPosition::Bottom;
+          else if (!engine::EnumFromName(s, *field))
+            engine::Debug::LogError("BuildConfigs " + file + ": field \"" + key + "\" must be Top or Bottom");
         }
         return c;
       });

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Resources.h"
 
 namespace game {
 
 enum class AdBannerPosition { Top = 0, Bottom = 1 };
+ENGINE_ENUM(AdBannerPosition, {AdBannerPosition::Top, "Top"}, {AdBannerPosition::Bottom, "Bottom"})
 
 class BuildConfigs : public engine::Asset {
  public:

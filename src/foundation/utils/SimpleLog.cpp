@@ -58,15 +58,9 @@ void SimpleLog::LogEvent(const std::string& eventName,
   LogEvent(eventName, &copy);
 }
 
-const char* ColorName(Colors c) {
-  static const char* names[] = {"aqua",  "black", "blue",   "brown",  "cyan", "darkblue", "fuchsia",
-                                "green", "grey",  "lightblue", "lime", "magenta", "maroon", "navy",
-                                "olive", "purple", "red",   "silver", "teal", "white",    "yellow"};
-  auto i = static_cast<size_t>(c);
-  return i < std::size(names) ? names[i] : "white";
+std::string StringLoggingExtensions::Colored(const std::string& m, Colors c) {
+  return Colored(m, std::string(engine::EnumName(c, "white")));
 }
-
-std::string StringLoggingExtensions::Colored(const std::string& m, Colors c) { return Colored(m, std::string(ColorName(c))); }
 std::string StringLoggingExtensions::Colored(const std::string& m, const std::string& code) {
   return "<color=" + code + ">" + m + "</color>";
 }

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 // A value of a tracking parameter map.
@@ -87,7 +89,12 @@ enum class Colors {
   aqua, black, blue, brown, cyan, darkblue, fuchsia, green, grey, lightblue, lime,
   magenta, maroon, navy, olive, purple, red, silver, teal, white, yellow
 };
-const char* ColorName(Colors c);
+ENGINE_ENUM(Colors, {Colors::aqua, "aqua"}, {Colors::black, "black"}, {Colors::blue, "blue"}, {Colors::brown, "brown"},
+            {Colors::cyan, "cyan"}, {Colors::darkblue, "darkblue"}, {Colors::fuchsia, "fuchsia"},
+            {Colors::green, "green"}, {Colors::grey, "grey"}, {Colors::lightblue, "lightblue"}, {Colors::lime, "lime"},
+            {Colors::magenta, "magenta"}, {Colors::maroon, "maroon"}, {Colors::navy, "navy"}, {Colors::olive, "olive"},
+            {Colors::purple, "purple"}, {Colors::red, "red"}, {Colors::silver, "silver"}, {Colors::teal, "teal"},
+            {Colors::white, "white"}, {Colors::yellow, "yellow"})
 
 // Rich-text tags that the log console understands.
 struct StringLoggingExtensions {

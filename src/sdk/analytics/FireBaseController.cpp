@@ -78,13 +78,14 @@ engine::Routine FireBaseController::RemoteFetchedNextFrame() {
 
 void FireBaseController::OnDependencyResult(platform::DependencyStatus status) {
   dependencyStatus = status;
-  engine::Debug::Log(std::string("CheckAndFixDependenciesAsync ") + platform::ToString(status));
+  engine::Debug::Log(std::string("CheckAndFixDependenciesAsync ") + engine::EnumName(status, "UnavailableOther"));
   if (status == platform::DependencyStatus::Available) {
     DependencyStatusAvailable = true;
     InitializeFirebase();
   } else {
     DependencyStatusAvailable = false;
-    engine::Debug::LogError(std::string("Could not resolve all Fire base dependencies: ") + platform::ToString(status));
+    engine::Debug::LogError(std::string("Could not resolve all Fire base dependencies: ") +
+                            engine::EnumName(status, "UnavailableOther"));
   }
   StartCoroutine(FlushRoutine());
 }
@@ -152,7 +153,7 @@ void FireBaseController::LogEvent(const std::string& eventName) {
   if (CheckAvailable(" ")) platform::FirebaseAnalytics::LogEvent(eventName);
 }
 void FireBaseController::LogEvent(EventNameEnum eventName) {
-  if (CheckAvailable(" ")) platform::FirebaseAnalytics::LogEvent(ToString(eventName));
+  if (CheckAvailable(" ")) platform::FirebaseAnalytics::LogEvent(engine::EnumName(eventName));
 }
 void FireBaseController::LogEvent(const std::string& eventName, const std::string& paramName,
                                   const std::string& paramValue) {
@@ -165,7 +166,7 @@ void FireBaseController::LogEvent(const std::string& eventName, const std::strin
   if (CheckAvailable("")) platform::FirebaseAnalytics::LogEvent(eventName, paramName, static_cast<double>(paramValue));
 }
 void FireBaseController::LogEvent(EventNameEnum eventName, const std::vector<LogParameter>& parameters) {
-  LogEvent(std::string(ToString(eventName)), parameters);
+  LogEvent(std::string(engine::EnumName(eventName)), parameters);
 }
 void FireBaseController::LogEvent(const std::string& eventName, const std::vector<LogParameter>& parameters) {
   if (!CheckAvailable("")) return;
@@ -219,7 +220,7 @@ void FireBaseController::LogFirebaseRevenue(AdsPlatform platform, const std::str
                                             const std::string&, const std::string& adType, const std::string&) {
   UIDebugLog::Log(fmt::format("FireBaseController.LogFirebaseRevenue sends nothing ({} {} {} {}); ad revenue is "
                               "reported by PelvoAnalyticTracker.LogRevenue",
-                              ToString(platform), adNetwork, adType, revenue));
+                              engine::EnumName(platform), adNetwork, adType, revenue));
 }
 
 std::vector<LogParameter> FireBaseController::GetAdmobParameter(int step, std::vector<LogParameter> input,

@@ -18,35 +18,27 @@ std::optional<std::string> LogParameter::GetValueAsString() const {
   return std::nullopt;
 }
 
-std::string LogParameter::GetDisplay() const {
+// The value as the three renderings below show it: booleans as "True"/"False".
+std::string LogParameter::DisplayValue() const {
   switch (type) {
-    case ParamType::BooleanType: return stringKey() + ":Boolean:" + (boolValue() ? "True" : "False");
-    case ParamType::StringType: return stringKey() + ":String:" + stringValue().value_or("");
-    case ParamType::IntType: return stringKey() + ":Int:" + std::to_string(intValue());
-    case ParamType::FloatType: return stringKey() + ":Float:" + FloatText(floatValue());
-  }
-  return stringKey();
-}
-
-std::string LogParameter::GetDisplayMinify() const {
-  switch (type) {
-    case ParamType::BooleanType: return stringKey() + ":" + (boolValue() ? "True" : "False");
-    case ParamType::StringType: return stringKey() + ":" + stringValue().value_or("");
-    case ParamType::IntType: return stringKey() + ":" + std::to_string(intValue());
-    case ParamType::FloatType: return stringKey() + ":" + FloatText(floatValue());
-  }
-  return stringKey();
-}
-
-std::string LogParameter::GetLog() const {
-  switch (type) {
-    case ParamType::BooleanType: return std::string("BooleanType:") + (boolValue() ? "True" : "False");
-    case ParamType::StringType: return "StringType:" + stringValue().value_or("");
-    case ParamType::IntType: return "IntType:" + std::to_string(intValue());
-    case ParamType::FloatType: return "FloatType:" + FloatText(floatValue());
+    case ParamType::BooleanType: return boolValue() ? "True" : "False";
+    case ParamType::StringType: return stringValue().value_or("");
+    case ParamType::IntType: return std::to_string(intValue());
+    case ParamType::FloatType: return FloatText(floatValue());
   }
   return "";
 }
+
+std::string LogParameter::GetDisplay() const {
+  // The kind's text without its "Type" ending: "Boolean", "String", "Int", "Float".
+  std::string kind = engine::EnumName(type);
+  if (kind.size() > 4) kind.resize(kind.size() - 4);
+  return stringKey() + ":" + kind + ":" + DisplayValue();
+}
+
+std::string LogParameter::GetDisplayMinify() const { return stringKey() + ":" + DisplayValue(); }
+
+std::string LogParameter::GetLog() const { return std::string(engine::EnumName(type)) + ":" + DisplayValue(); }
 
 }  // namespace Pelvo
 }  // namespace sdk

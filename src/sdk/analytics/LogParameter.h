@@ -7,24 +7,33 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "platform/Firebase.h"
 #include "sdk/analytics/AnalyticsNames.h"
 
 namespace sdk {
 
 namespace detail {
+// The kind of a parameter's value; its text starts the parameter's log line.
+enum class LogParamType { BooleanType = 0, StringType = 1, IntType = 2, FloatType = 3 };
+ENGINE_ENUM(LogParamType, {LogParamType::BooleanType, "BooleanType"}, {LogParamType::StringType, "StringType"},
+            {LogParamType::IntType, "IntType"}, {LogParamType::FloatType, "FloatType"})
+
 template <bool LowerCaseBool>
 class LogParameterBase {
  public:
-  enum class ParamType { BooleanType = 0, StringType = 1, IntType = 2, FloatType = 3 };
+  using ParamType = LogParamType;
 
   LogParameterBase(ParameterEnum name, std::string value, int order = 0)
-      : LogParameterBase(ToString(name), std::optional<std::string>(std::move(value)), order) {}
+      : LogParameterBase(engine::EnumName(name), std::optional<std::string>(std::move(value)), order) {}
   LogParameterBase(ParameterEnum name, const char* value, int order = 0)
-      : LogParameterBase(ToString(name), Opt(value), order) {}
-  LogParameterBase(ParameterEnum name, bool value, int order = 0) : LogParameterBase(ToString(name), value, order) {}
-  LogParameterBase(ParameterEnum name, int value, int order = 0) : LogParameterBase(ToString(name), value, order) {}
-  LogParameterBase(ParameterEnum name, float value, int order = 0) : LogParameterBase(ToString(name), value, order) {}
+      : LogParameterBase(engine::EnumName(name), Opt(value), order) {}
+  LogParameterBase(ParameterEnum name, bool value, int order = 0)
+      : LogParameterBase(engine::EnumName(name), value, order) {}
+  LogParameterBase(ParameterEnum name, int value, int order = 0)
+      : LogParameterBase(engine::EnumName(name), value, order) {}
+  LogParameterBase(ParameterEnum name, float value, int order = 0)
+      : LogParameterBase(engine::EnumName(name), value, order) {}
   LogParameterBase(std::string name, std::optional<std::string> value, int order = 0)
       : m_order(order), m_stringValue(std::move(value)), m_stringKey(std::move(name)), type(ParamType::StringType),
         Param(Build()) {}
@@ -108,6 +117,9 @@ class LogParameter : public detail::LogParameterBase<true> {
   std::string GetDisplayMinify() const;
   // "<ParamType>:<value>".
   std::string GetLog() const;
+
+ private:
+  std::string DisplayValue() const;
 };
 
 }  // namespace Pelvo

@@ -10,30 +10,12 @@
 
 namespace sdk {
 
-const char* ToString(ParameterValue v) {
-  switch (v) {
-    case ParameterValue::IntersAds: return "IntersAds";
-    case ParameterValue::RewardedAds: return "RewardedAds";
-    case ParameterValue::ad_break: return "ad_break";
-  }
-  return "";
-}
-
 int DummyLogParameterValueRetriever::UserPropertyLevel() { return Pelvo::PelvoLogLevelStartEndBase::UserPropertyLevel(); }
 std::string DummyLogParameterValueRetriever::UserPropertyMode() {
   return Pelvo::PelvoLogLevelStartEndBase::UserPropertyMode();
 }
 
 namespace Pelvo {
-
-const char* ToString(pelvo_log_enum e) {
-  switch (e) {
-    case pelvo_log_enum::cmp_impression: return "cmp_impression";
-    case pelvo_log_enum::cmp_user_consent: return "cmp_user_consent";
-    case pelvo_log_enum::cmp_user_do_not_consent: return "cmp_user_do_not_consent";
-  }
-  return "";
-}
 
 std::deque<std::shared_ptr<BasePelvoAnalyticLog>>& PelvoTrackingHelper::NotReadyQueues() {
   static std::deque<std::shared_ptr<BasePelvoAnalyticLog>> q;
@@ -61,7 +43,7 @@ std::shared_ptr<BasePelvoAnalyticLog> BasePelvoAnalyticLog::SetExtraParameter(st
 void BasePelvoAnalyticLog::Post(bool logAf, int debugLog) {
   if (PelvoAnalyticTracker::FirebaseReady) {
     ParamList params = GetParameters().value_or(ParamList{});
-    params.emplace_back("network_connect_type", std::string(ToString(GetConnectionType())));
+    params.emplace_back("network_connect_type", std::string(engine::EnumName(GetConnectionType())));
     if (_extra)
       for (auto& e : *_extra) params.push_back(e);
     std::vector<platform::Parameter> vendor;

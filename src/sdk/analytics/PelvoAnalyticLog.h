@@ -82,7 +82,9 @@ class PelvoLogLevelStartEndBase : public PelvoLogBasicMode {
 };
 
 enum class pelvo_log_enum { cmp_impression = 0, cmp_user_consent = 1, cmp_user_do_not_consent = 2 };
-const char* ToString(pelvo_log_enum e);
+ENGINE_ENUM(pelvo_log_enum, {pelvo_log_enum::cmp_impression, "cmp_impression"},
+            {pelvo_log_enum::cmp_user_consent, "cmp_user_consent"},
+            {pelvo_log_enum::cmp_user_do_not_consent, "cmp_user_do_not_consent"})
 
 // An event with a computed name and a given parameter list (the same list
 // object is used at every post).
@@ -90,7 +92,7 @@ class CustomPelvoLog : public BasePelvoAnalyticLog {
  public:
   CustomPelvoLog(std::string name, std::shared_ptr<ParamList> logs) : _logs(std::move(logs)), _name(std::move(name)) {}
   CustomPelvoLog(pelvo_log_enum log, std::shared_ptr<ParamList> logs)
-      : CustomPelvoLog(ToString(log), std::move(logs)) {}
+      : CustomPelvoLog(engine::EnumName(log), std::move(logs)) {}
   std::string EventName() const override { return _name; }
 
  protected:
@@ -172,7 +174,8 @@ class PelvoTrackingHelper {
 namespace sdk {
 
 enum class ParameterValue { IntersAds = 0, RewardedAds = 1, ad_break = 2 };
-const char* ToString(ParameterValue v);
+ENGINE_ENUM(ParameterValue, {ParameterValue::IntersAds, "IntersAds"}, {ParameterValue::RewardedAds, "RewardedAds"},
+            {ParameterValue::ad_break, "ad_break"})
 
 // The default source of the level and mode: the values stored by the last
 // level start posted with its user properties.

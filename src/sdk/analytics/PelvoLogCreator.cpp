@@ -25,7 +25,7 @@ std::shared_ptr<Pelvo::PelvoLogShowInterstitial> PelvoLogCreator::CreateDefaultL
 
 std::shared_ptr<Pelvo::PelvoLogShowInterstitial> PelvoLogCreator::CreateDefaultLogInterstitial(
     ParameterValue placement) {
-  return CreateDefaultLogInterstitial(std::string(ToString(placement)));
+  return CreateDefaultLogInterstitial(std::string(engine::EnumName(placement)));
 }
 
 std::shared_ptr<Pelvo::PelvoLogVideoRewarded> PelvoLogCreator::CreateDefaultLogRewarded(
@@ -39,8 +39,7 @@ std::shared_ptr<Pelvo::PelvoLogVideoRewarded> PelvoLogCreator::CreateDefaultLogR
   if (extra) {
     std::vector<Pelvo::LogParameter> copied;
     for (auto& p : *extra)
-      copied.emplace_back(p.stringKey(), p.boolValue(), p.intValue(), p.floatValue(), p.stringValue(),
-                          static_cast<Pelvo::LogParameter::ParamType>(p.type));
+      copied.emplace_back(p.stringKey(), p.boolValue(), p.intValue(), p.floatValue(), p.stringValue(), p.type);
     e->SetExtraParameter(std::move(copied));
   }
   return e;

@@ -2,32 +2,41 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "platform/Firebase.h"
+#include "sdk/analytics/EventParams.h"
 #include "sdk/core/RemoteConfigHelper.h"
 
 using engine::PlayerPrefs;
 
 namespace sdk::Pelvo {
 
-namespace {
-void Text(ParamList& l, ParameterEnum k, const OptText& v) { l.emplace_back(std::string(ToString(k)), v); }
-void Text(ParamList& l, const char* k, const OptText& v) { l.emplace_back(std::string(k), v); }
-void TextIfSet(ParamList& l, ParameterEnum k, const OptText& v) {
-  if (v && !v->empty()) Text(l, k, v);
-}
-void Int(ParamList& l, ParameterEnum k, int v) { l.emplace_back(k, v); }
-void Int(ParamList& l, const char* k, int v) { l.emplace_back(std::string(k), v); }
-void Float(ParamList& l, ParameterEnum k, float v) { l.emplace_back(k, v); }
-void Bool(ParamList& l, ParameterEnum k, bool v) { l.emplace_back(k, v); }
+using P = ParameterEnum;
 
+namespace {
 void UserProperty(const char* name, const std::string& value) { platform::FirebaseAnalytics::SetUserProperty(name, value); }
 
 std::unique_ptr<IntegerSerializableDictionary2>& LogDictSlot() {
   static std::unique_ptr<IntegerSerializableDictionary2> d;
   return d;
+}
+
+// Marks that a classic level of LogLevel() has sent the lifetime values (once per install).
+std::string LifetimeValuesKey(int level) { return "log_iaa_iap_level_" + std::to_string(level); }
+
+bool LifetimeValuesDue(const PelvoLogLevelStart& e) {
+  const auto& levels = PelvoLogLevelStart::LogLevel();
+  return e.mode && *e.mode == "classic" && std::find(levels.begin(), levels.end(), e.level) != levels.end() &&
+         PlayerPrefs::GetInt(LifetimeValuesKey(e.level), 0) == 0;
+}
+
+// A level end after a continue sends the boosters used before it.
+bool PrevBoostersDue(const PelvoLogLevelEnd& e) {
+  return e.continue_with && !e.continue_with->empty() && PelvoLogLevelEnd::prevUseBoosterCount >= 1;
 }
 }  // namespace
 
@@ -58,8 +67,8 @@ void PelvoLogLevelStart::Post(bool logAf, int debugLog) {
 
 std::optional<ParamList> PelvoLogLevelStart::GetParameters() {
   if (setUserProperty) {
-    UserProperty(ToString(UserPropertyName::level), SetUserPropertyLevel());
-    UserProperty(ToString(UserPropertyName::mode), mode.value_or(""));
+    UserProperty(engine::EnumName(UserPropertyName::level), SetUserPropertyLevel());
+    UserProperty(engine::EnumName(UserPropertyName::mode), mode.value_or(""));
     try {
       SetUserPropertyLevelValue(level);
       SetUserPropertyModeValue(mode.value_or(""));
@@ -72,21 +81,15 @@ std::optional<ParamList> PelvoLogLevelStart::GetParameters() {
     dict.Set(level, dict.Get(level) + 1);
     dict.Save();
   }
-  ParamList l = BaseLogs();
-  Bool(l, ParameterEnum::is_first_play, is_first_play);
-  Int(l, ParameterEnum::start_count, dict.Get(level));
-  if (mode && *mode == "classic") {
-    for (int entry : LogLevel()) {
-      if (entry != level) continue;
-      std::string key = "log_iaa_iap_level_" + std::to_string(level);
-      if (PlayerPrefs::GetInt(key, 0) == 0) {
-        PlayerPrefs::SetInt(key, 1);
-        Float(l, ParameterEnum::vx_ltv_iaa, PelvoAnalyticTracker::vx_ltv_iaa());
-        Float(l, ParameterEnum::vx_ltv_iap, PlayerPrefs::GetFloat("vx_ltv_iap", 0));
-      }
-      break;
-    }
-  }
+  using E = PelvoLogLevelStart;
+  static const EventParams<E> params{
+      {P::is_first_play, &E::is_first_play},
+      {P::start_count, [](const E& e) -> ParamValue { return logDict().Get(e.level); }},
+      {P::vx_ltv_iaa, [](const E&) -> ParamValue { return PelvoAnalyticTracker::vx_ltv_iaa(); }, LifetimeValuesDue},
+      {P::vx_ltv_iap, [](const E&) -> ParamValue { return PlayerPrefs::GetFloat("vx_ltv_iap", 0); },
+       LifetimeValuesDue}};
+  ParamList l = BuildParams(BaseLogs(), *this, params);
+  if (LifetimeValuesDue(*this)) PlayerPrefs::SetInt(LifetimeValuesKey(level), 1);
   return l;
 }
 
@@ -101,20 +104,16 @@ PelvoLogLevelEnd::PelvoLogLevelEnd(int level_, int phase_, int play_time_, bool 
 }
 
 std::optional<ParamList> PelvoLogLevelEnd::GetParameters() {
-  ParamList l = BaseLogs();
-  Int(l, ParameterEnum::start_count, PelvoLogLevelStart::logDict().Get(level));
-  Int(l, ParameterEnum::use_booster_count, use_booster_count);
-  Int(l, ParameterEnum::play_time, play_time);
-  Int(l, ParameterEnum::move_count, move_count);
-  if (score != NotSet) Int(l, ParameterEnum::score, score);
-  if (highest_score != NotSet) Int(l, ParameterEnum::highest_score, highest_score);
-  Bool(l, ParameterEnum::success, success);
-  Bool(l, ParameterEnum::is_first_play, is_first_play);
-  if (!success) Text(l, ParameterEnum::lose_cause, lose_cause);
-  if (continue_with && !continue_with->empty() && prevUseBoosterCount >= 1) {
-    Int(l, ParameterEnum::prev_use_booster_count, prevUseBoosterCount);
-    engine::Debug::Log(fmt::format("Wemble prev use booster: {}", prevUseBoosterCount));
-  }
+  using E = PelvoLogLevelEnd;
+  static const EventParams<E> params{
+      {P::start_count, [](const E& e) -> ParamValue { return PelvoLogLevelStart::logDict().Get(e.level); }},
+      {P::use_booster_count, &E::use_booster_count}, {P::play_time, &E::play_time}, {P::move_count, &E::move_count},
+      {P::score, &E::score, SendWhen::IfSet}, {P::highest_score, &E::highest_score, SendWhen::IfSet},
+      {P::success, &E::success}, {P::is_first_play, &E::is_first_play},
+      {P::lose_cause, &E::lose_cause, [](const E& e) { return !e.success; }},
+      {P::prev_use_booster_count, [](const E&) -> ParamValue { return prevUseBoosterCount; }, PrevBoostersDue}};
+  ParamList l = BuildParams(BaseLogs(), *this, params);
+  if (PrevBoostersDue(*this)) engine::Debug::Log(fmt::format("Wemble prev use booster: {}", prevUseBoosterCount));
   prevUseBoosterCount = success ? 0 : use_booster_count;
   return l;
 }
@@ -122,55 +121,48 @@ std::optional<ParamList> PelvoLogLevelEnd::GetParameters() {
 // ---- the plain events ----
 
 std::optional<ParamList> PelvoLogLevelUp::GetParameters() {
-  ParamList l = BaseLogs();
-  TextIfSet(l, ParameterEnum::character, character);
-  return l;
+  using E = PelvoLogLevelUp;
+  static const EventParams<E> params{
+      {P::character, &E::character, SendWhen::IfSet}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogUseBooster::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::name, name);
-  Text(l, ParameterEnum::placement, placement);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoLogUseBooster;
+  static const EventParams<E> params{
+      {P::name, &E::name}, {P::placement, &E::placement}, {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogPostScore::GetParameters() {
-  ParamList l = BaseLogs();
-  Int(l, ParameterEnum::score, score);
-  Int(l, ParameterEnum::level, level);
-  TextIfSet(l, ParameterEnum::mode, mode);
-  return l;
+  using E = PelvoLogPostScore;
+  static const EventParams<E> params{
+      {P::score, &E::score}, {P::level, &E::level}, {P::mode, &E::mode, SendWhen::IfSet}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogSpentTime::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::type, type);
-  Text(l, ParameterEnum::name, name);
-  Text(l, ParameterEnum::placement, placement);
-  Float(l, ParameterEnum::time_msec, static_cast<float>(time_msec));
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoLogSpentTime;
+  static const EventParams<E> params{
+      {P::type, &E::type}, {P::name, &E::name}, {P::placement, &E::placement},
+      {P::time_msec, [](const E& e) -> ParamValue { return static_cast<float>(e.time_msec); }},
+      {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoAppSpentTime::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::placement, placement);
-  Int(l, ParameterEnum::millisecond, millisecond);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoAppSpentTime;
+  static const EventParams<E> params{
+      {P::placement, &E::placement}, {P::millisecond, &E::millisecond}, {P::location, &E::location},
+      {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogTutorialBegin::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::placement, placement);
-  Int(l, ParameterEnum::step, step);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoLogTutorialBegin;
+  static const EventParams<E> params{
+      {P::placement, &E::placement}, {P::step, &E::step}, {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogScreenView::GetParameters() {
@@ -178,51 +170,41 @@ std::optional<ParamList> PelvoLogScreenView::GetParameters() {
     PlayerPrefs::SetString("last_screen", screen_name.value_or(""));
     PlayerPrefs::SetString("last_screen_class", screen_class.value_or(""));
   }
-  UserProperty(ToString(UserPropertyName::last_screen), screen_name.value_or(""));
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::screen_name, screen_name);
-  TextIfSet(l, ParameterEnum::screen_class, screen_class);
-  return l;
+  UserProperty(engine::EnumName(UserPropertyName::last_screen), screen_name.value_or(""));
+  using E = PelvoLogScreenView;
+  static const EventParams<E> params{
+      {P::screen_name, &E::screen_name}, {P::screen_class, &E::screen_class, SendWhen::IfSet}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogLastScreenView::GetParameters() {
-  std::string last = PlayerPrefs::GetString("last_screen", "");
-  std::string lastClass = PlayerPrefs::GetString("last_screen_class", "");
-  UserProperty(ToString(UserPropertyName::last_screen), last);
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::screen_name, last);
-  TextIfSet(l, ParameterEnum::screen_class, lastClass);
-  return l;
+  UserProperty(engine::EnumName(UserPropertyName::last_screen), PlayerPrefs::GetString("last_screen", ""));
+  using E = PelvoLogLastScreenView;
+  static const EventParams<E> params{
+      {P::screen_name, [](const E&) -> ParamValue { return PlayerPrefs::GetString("last_screen", ""); }},
+      {P::screen_class, [](const E&) -> ParamValue { return PlayerPrefs::GetString("last_screen_class", ""); },
+       SendWhen::IfSet}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogEarnVirtualCurrency::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::virtual_currency_name, virtual_currency_name);
-  Text(l, ParameterEnum::virtual_currency_type, virtual_currency_type);
-  Int(l, ParameterEnum::value, value);
-  Text(l, ParameterEnum::source, source);
-  Text(l, ParameterEnum::placement, placement);
-  Text(l, ParameterEnum::item_type, spend_item_type);
-  Text(l, ParameterEnum::item_id, spend_item_id);
-  Bool(l, ParameterEnum::is_first_buy, is_first_buy);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  Float(l, ParameterEnum::value_game_currency, valueGameCurrency);
-  return l;
+  using E = PelvoLogEarnVirtualCurrency;
+  static const EventParams<E> params{
+      {P::virtual_currency_name, &E::virtual_currency_name}, {P::virtual_currency_type, &E::virtual_currency_type},
+      {P::value, &E::value}, {P::source, &E::source}, {P::placement, &E::placement},
+      {P::item_type, &E::spend_item_type}, {P::item_id, &E::spend_item_id}, {P::is_first_buy, &E::is_first_buy},
+      {P::location, &E::location}, {P::screen, &E::screen}, {P::value_game_currency, &E::valueGameCurrency}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogSpendVirtualCurrency::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::virtual_currency_name, virtual_currency_name);
-  Text(l, ParameterEnum::virtual_currency_type, virtual_currency_type);
-  Int(l, ParameterEnum::value, value);
-  Text(l, ParameterEnum::placement, placement);
-  Text(l, ParameterEnum::item_type, earn_item_type);
-  Text(l, ParameterEnum::item_id, earn_item_id);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  Float(l, ParameterEnum::value_game_currency, valueGameCurrency);
-  return l;
+  using E = PelvoLogSpendVirtualCurrency;
+  static const EventParams<E> params{
+      {P::virtual_currency_name, &E::virtual_currency_name}, {P::virtual_currency_type, &E::virtual_currency_type},
+      {P::value, &E::value}, {P::placement, &E::placement}, {P::item_type, &E::earn_item_type},
+      {P::item_id, &E::earn_item_id}, {P::location, &E::location}, {P::screen, &E::screen},
+      {P::value_game_currency, &E::valueGameCurrency}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 void PelvoLogShowInterstitial::Post(bool logAf, int debugLog) {
@@ -233,74 +215,51 @@ void PelvoLogShowInterstitial::Post(bool logAf, int debugLog) {
 }
 
 std::optional<ParamList> PelvoLogShowInterstitial::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::placement, placement);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoLogShowInterstitial;
+  static const EventParams<E> params{
+      {P::placement, &E::placement}, {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogVideoRewarded::GetParameters() {
   int count = PlayerPrefs::GetInt("PELVO_RWD_COUNT", 0) + 1;
   PlayerPrefs::SetInt("PELVO_RWD_COUNT", count);
-  UserProperty(ToString(UserPropertyName::rwd_count), std::to_string(count));
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::placement, placement);
-  TextIfSet(l, ParameterEnum::item_type, item_type);
-  TextIfSet(l, ParameterEnum::item_id, item_id);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  UserProperty(engine::EnumName(UserPropertyName::rwd_count), std::to_string(count));
+  using E = PelvoLogVideoRewarded;
+  static const EventParams<E> params{
+      {P::placement, &E::placement}, {P::item_type, &E::item_type, SendWhen::IfSet},
+      {P::item_id, &E::item_id, SendWhen::IfSet}, {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoPaidAdClick::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::ad_format, std::string(ToString(ad_format)));
-  Text(l, ParameterEnum::ad_placement, ad_placement);
-  Text(l, ParameterEnum::fb_instance_id, fb_instance_id);
-  return l;
-}
-
-const char* ToString(ShowRateOpenBy v) { return v == ShowRateOpenBy::user ? "user" : "auto"; }
-
-const char* ActionText(ShowRateAction v) {
-  switch (v) {
-    case ShowRateAction::open: return "open";
-    case ShowRateAction::star_0: return "0_star";
-    case ShowRateAction::rate_now: return "rate_now";
-    case ShowRateAction::other_star: return "other_star";
-    case ShowRateAction::star_5: return "5_star";
-    case ShowRateAction::star_4: return "4_star";
-    case ShowRateAction::close: return "close";
-  }
-  return "";
+  using E = PelvoPaidAdClick;
+  static const EventParams<E> params{
+      {P::ad_format, &E::ad_format}, {P::ad_placement, &E::ad_placement}, {P::fb_instance_id, &E::fb_instance_id}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogShowRate::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::open_by, std::string(ToString(open_by)));
-  Text(l, ParameterEnum::action, std::string(ActionText(action)));
-  return l;
+  using E = PelvoLogShowRate;
+  static const EventParams<E> params{
+      {P::open_by, [](const E& e) -> ParamValue { return std::string(engine::EnumName(e.open_by, "auto")); }},
+      {P::action, &E::action}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogClickIconShortcut::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::shortcut, shortcut);
-  Text(l, ParameterEnum::placement, placement);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoLogClickIconShortcut;
+  static const EventParams<E> params{
+      {P::shortcut, &E::shortcut}, {P::placement, &E::placement}, {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogShowUi::GetParameters() {
-  ParamList l = BaseLogs();
-  Text(l, ParameterEnum::placement, placement);
-  Text(l, ParameterEnum::action, action);
-  Text(l, ParameterEnum::open_by, open_by);
-  Text(l, ParameterEnum::name, name);
-  Text(l, ParameterEnum::location, location);
-  Text(l, ParameterEnum::screen, screen);
-  return l;
+  using E = PelvoLogShowUi;
+  static const EventParams<E> params{
+      {P::placement, &E::placement}, {P::action, &E::action}, {P::open_by, &E::open_by}, {P::name, &E::name},
+      {P::location, &E::location}, {P::screen, &E::screen}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::string TimeSinceStartText() {
@@ -308,39 +267,39 @@ std::string TimeSinceStartText() {
 }
 
 std::optional<ParamList> PelvoLogATT::GetParameters() {
-  ParamList l;
-  Text(l, ParameterEnum::status, status);
-  Text(l, "time_since_start", TimeSinceStartText());
-  return l;
+  using E = PelvoLogATT;
+  static const EventParams<E> params{
+      {P::status, &E::status}, {"time_since_start", [](const E&) -> ParamValue { return TimeSinceStartText(); }}};
+  return BuildParams({}, *this, params);
 }
 
 std::optional<ParamList> PelvoLogGDPR::GetParameters() {
-  ParamList l;
-  Text(l, ParameterEnum::status, status);
-  Text(l, "time_since_start", TimeSinceStartText());
-  return l;
+  using E = PelvoLogGDPR;
+  static const EventParams<E> params{
+      {P::status, &E::status}, {"time_since_start", [](const E&) -> ParamValue { return TimeSinceStartText(); }}};
+  return BuildParams({}, *this, params);
 }
 
 std::optional<ParamList> PelvoLogDownloadLevelData::GetParameters() {
-  ParamList l;
-  Text(l, "phase", phase);
-  Text(l, "map_id", map_id);
-  return l;
+  using E = PelvoLogDownloadLevelData;
+  static const EventParams<E> params{
+      {"phase", &E::phase}, {"map_id", &E::map_id}};
+  return BuildParams({}, *this, params);
 }
 
 std::optional<ParamList> PelvoLogStartFeature::GetParameters() {
-  ParamList l = BaseLogs();
-  Int(l, ParameterEnum::level, level);
-  Int(l, ParameterEnum::start_count, start_count);
-  return l;
+  using E = PelvoLogStartFeature;
+  static const EventParams<E> params{
+      {P::level, &E::level}, {P::start_count, &E::start_count}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 std::optional<ParamList> PelvoLogEndFeature::GetParameters() {
-  ParamList l = BaseLogs();
-  Int(l, ParameterEnum::level, level);
-  Int(l, ParameterEnum::start_count, start_count);
-  Text(l, ParameterEnum::success, std::string(success ? "True" : "False"));
-  return l;
+  using E = PelvoLogEndFeature;
+  static const EventParams<E> params{
+      {P::level, &E::level}, {P::start_count, &E::start_count},
+      {P::success, [](const E& e) -> ParamValue { return std::string(e.success ? "True" : "False"); }}};
+  return BuildParams(BaseLogs(), *this, params);
 }
 
 void PelvoLogAdsState::Post(bool logAf, int debugLog) {
@@ -349,10 +308,10 @@ void PelvoLogAdsState::Post(bool logAf, int debugLog) {
 }
 
 std::optional<ParamList> PelvoLogAdsState::GetParameters() {
-  ParamList l;
-  Text(l, "ads_state", adsState);
-  Text(l, "ads_type", adsType);
-  return l;
+  using E = PelvoLogAdsState;
+  static const EventParams<E> params{
+      {"ads_state", &E::adsState}, {"ads_type", &E::adsType}};
+  return BuildParams({}, *this, params);
 }
 
 PelvoLogAdDuration::PelvoLogAdDuration(OptText mediation, OptText format_, OptText adSource_, OptText adValue_,
@@ -362,16 +321,12 @@ PelvoLogAdDuration::PelvoLogAdDuration(OptText mediation, OptText format_, OptTe
       medationPlatform(std::move(mediation)) {}
 
 std::optional<ParamList> PelvoLogAdDuration::GetParameters() {
-  ParamList l;
-  Text(l, "ad_source", adSource);
-  Text(l, "ad_value", adValue);
-  Text(l, "format", format);
-  Int(l, "ad_duration", adDuration);
-  Int(l, "ad_click_count", adClickCount);
-  if (adClick) Int(l, "ad_click", *adClick);
-  if (adBounceback) Int(l, "ad_bounce_back", *adBounceback);
-  Text(l, "medationPlatform", medationPlatform);
-  return l;
+  using E = PelvoLogAdDuration;
+  static const EventParams<E> params{
+      {"ad_source", &E::adSource}, {"ad_value", &E::adValue}, {"format", &E::format}, {"ad_duration", &E::adDuration},
+      {"ad_click_count", &E::adClickCount}, {"ad_click", &E::adClick}, {"ad_bounce_back", &E::adBounceback},
+      {"medationPlatform", &E::medationPlatform}};
+  return BuildParams({}, *this, params);
 }
 
 }  // namespace sdk::Pelvo

@@ -1,8 +1,8 @@
 #pragma once
 // The SDK's analytics events, one class per event. A poster creates the
 // object (owned by a shared_ptr), fills its public fields and calls Post.
-// Each class sends the common parameters of its base, then its own, in a
-// fixed order.
+// Each class sends the common parameters of its base, then its own, in the
+// order of its parameter table (EventParams.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -221,10 +221,12 @@ class PelvoPaidAdClick : public PelvoLogBasicMode {
 };
 
 enum class ShowRateOpenBy { user = 0, auto_ = 1 };
-enum class ShowRateAction { open = 0, star_0 = 1, rate_now = 2, other_star = 3, star_5 = 4, star_4 = 5, close = 6 };
-const char* ToString(ShowRateOpenBy v);
+ENGINE_ENUM(ShowRateOpenBy, {ShowRateOpenBy::user, "user"}, {ShowRateOpenBy::auto_, "auto"})
 // The texts sent for the rating actions ("0_star", "5_star", ...).
-const char* ActionText(ShowRateAction v);
+enum class ShowRateAction { open = 0, star_0 = 1, rate_now = 2, other_star = 3, star_5 = 4, star_4 = 5, close = 6 };
+ENGINE_ENUM(ShowRateAction, {ShowRateAction::open, "open"}, {ShowRateAction::star_0, "0_star"},
+            {ShowRateAction::rate_now, "rate_now"}, {ShowRateAction::other_star, "other_star"},
+            {ShowRateAction::star_5, "5_star"}, {ShowRateAction::star_4, "4_star"}, {ShowRateAction::close, "close"})
 
 class PelvoLogShowRate : public PelvoLogBasicMode {
  public:

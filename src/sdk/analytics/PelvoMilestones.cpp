@@ -250,13 +250,15 @@ void SendFirebaseRevenue(const PendingRevenue& r) {
   p.emplace_back("value", static_cast<double>(static_cast<float>(r.revenue)));
   p.emplace_back("currency", r.currencyCode);
   p.emplace_back("precision", r.precision);
-  p.emplace_back(ToString(ParameterEnum::ad_format), r.adType);
-  p.emplace_back(ToString(ParameterEnum::fb_instance_id), r.fbInstanceId.value_or(""));
-  p.emplace_back(ToString(ParameterEnum::ad_placement), r.placement.value_or(""));
-  p.emplace_back(ToString(ParameterEnum::ad_source), PelvoTrackingHelper::GetNetworkName(r.adapter, r.platform));
-  p.emplace_back(ToString(ParameterEnum::ad_platform), std::string(ToString(r.platform)));
-  platform::FirebaseAnalytics::LogEvent(ToString(EventNameEnum::paid_ad_impression), p);
-  if (r.platform != AdsPlatform::googleadmob) platform::FirebaseAnalytics::LogEvent(ToString(EventNameEnum::ad_impression), p);
+  p.emplace_back(engine::EnumName(ParameterEnum::ad_format), r.adType);
+  p.emplace_back(engine::EnumName(ParameterEnum::fb_instance_id), r.fbInstanceId.value_or(""));
+  p.emplace_back(engine::EnumName(ParameterEnum::ad_placement), r.placement.value_or(""));
+  p.emplace_back(engine::EnumName(ParameterEnum::ad_source),
+                 PelvoTrackingHelper::GetNetworkName(r.adapter, r.platform));
+  p.emplace_back(engine::EnumName(ParameterEnum::ad_platform), std::string(engine::EnumName(r.platform)));
+  platform::FirebaseAnalytics::LogEvent(engine::EnumName(EventNameEnum::paid_ad_impression), p);
+  if (r.platform != AdsPlatform::googleadmob)
+    platform::FirebaseAnalytics::LogEvent(engine::EnumName(EventNameEnum::ad_impression), p);
 }
 }  // namespace
 
@@ -274,8 +276,9 @@ void PelvoAnalyticTracker::LogRevenue(AdsPlatform platform, const std::string& a
                                       const std::string& precision, AdTypeLog adType,
                                       const std::optional<std::string>& fb_instance_id,
                                       const std::optional<std::string>& placement, const std::string& currencyCode) {
-  LogFirebaseRevenue(platform, adapter, revenue, precision, ToString(adType), fb_instance_id, placement, currencyCode);
-  LogAppsFlyerAdRevenue(platform, adapter, revenue, ToString(adType), fb_instance_id, placement, currencyCode);
+  LogFirebaseRevenue(platform, adapter, revenue, precision, engine::EnumName(adType), fb_instance_id, placement,
+                     currencyCode);
+  LogAppsFlyerAdRevenue(platform, adapter, revenue, engine::EnumName(adType), fb_instance_id, placement, currencyCode);
   AddLifetimeRevenue(revenue);
 }
 
@@ -327,7 +330,8 @@ void PelvoAnalyticTracker::LogAppsFlyerAdRevenue(AdsPlatform platform, const std
                                        {"ad_unit", adType},
                                        {"placement", placement.value_or("")},
                                        {"segment", placement.value_or("")}};
-  UIDebugLog::Log(fmt::format("querno logAdRevenue adapter:{},platform:{},revenue{}", adapter, ToString(platform), revenue));
+  UIDebugLog::Log(fmt::format("querno logAdRevenue adapter:{},platform:{},revenue{}", adapter,
+                              engine::EnumName(platform), revenue));
   platform::AFAdRevenueData data;
   data.monetizationNetwork = PelvoTrackingHelper::GetNetworkName(adapter, platform);
   data.mediationNetwork = GetNetworkType(platform);
@@ -383,44 +387,6 @@ void PelvoTrackingHelper::CrossAppPromotionImpression(const std::string& promote
 
 // ---- user segment ----
 
-const char* ToString(UserCampaignSegment s) {
-  switch (s) {
-    case UserCampaignSegment::Organic: return "Organic";
-    case UserCampaignSegment::IAA: return "IAA";
-    case UserCampaignSegment::IAP: return "IAP";
-    case UserCampaignSegment::Hybrid: return "Hybrid";
-  }
-  return "";
-}
-
-const char* ToString(UserPaySegment s) {
-  switch (s) {
-    case UserPaySegment::None: return "None";
-    case UserPaySegment::Minows: return "Minows";
-    case UserPaySegment::SpecialMinows: return "SpecialMinows";
-    case UserPaySegment::Dolphin: return "Dolphin";
-    case UserPaySegment::DolphinNoads: return "DolphinNoads";
-    case UserPaySegment::MidDolphin: return "MidDolphin";
-    case UserPaySegment::DolphinRetarget: return "DolphinRetarget";
-    case UserPaySegment::Whale: return "Whale";
-    case UserPaySegment::WhaleRetarget1: return "WhaleRetarget1";
-    case UserPaySegment::WhaleRetarget2: return "WhaleRetarget2";
-  }
-  return "";
-}
-
-std::optional<UserCampaignSegment> ParseUserCampaignSegment(const std::string& name) {
-  for (int i = 0; i <= 3; ++i)
-    if (name == ToString(static_cast<UserCampaignSegment>(i))) return static_cast<UserCampaignSegment>(i);
-  return std::nullopt;
-}
-
-std::optional<UserPaySegment> ParseUserPaySegment(const std::string& name) {
-  for (int i = 0; i <= 9; ++i)
-    if (name == ToString(static_cast<UserPaySegment>(i))) return static_cast<UserPaySegment>(i);
-  return std::nullopt;
-}
-
 std::string UserSegment::CampaignType() { return PlayerPrefs::GetString("PELVO_CAMPAIGN_TYPE", ""); }
 std::string UserSegment::UserSegmentSave() { return PlayerPrefs::GetString("PELVO_USER_SEGMENT", ""); }
 
@@ -429,13 +395,13 @@ void UserSegment::InitOnStart() {
   PlayerPrefString userSegmentSave("PELVO_USER_SEGMENT", "");
   std::string payer = RemoteConfigHelper::GetValueString("payer_segment");
   if (!payer.empty()) {
-    if (auto s = ParseUserPaySegment(payer)) userPaySegment = *s;
-    else engine::Debug::LogError("remote payer_segment: unknown segment name " + payer);
+    if (!engine::EnumFromName(payer, userPaySegment))
+      engine::Debug::LogError("remote payer_segment: unknown segment name " + payer);
   }
   std::string saved = userSegmentSave.Value();
   if (!saved.empty()) {
-    if (auto s = ParseUserCampaignSegment(saved)) userCampaignSegment = *s;
-    else engine::Debug::LogError("stored PELVO_USER_SEGMENT: unknown segment name " + saved);
+    if (!engine::EnumFromName(saved, userCampaignSegment))
+      engine::Debug::LogError("stored PELVO_USER_SEGMENT: unknown segment name " + saved);
   }
 }
 
@@ -463,12 +429,10 @@ void UserSegment::SetUserSegment(const std::string& campaign_type, const std::st
     for (auto& t : list) {
       if (!t.is_string()) continue;
       if (full.find(lower(t.get<std::string>())) != std::string::npos) {
-        auto seg = ParseUserCampaignSegment(segmentName);
-        if (!seg) {
+        if (!engine::EnumFromName(segmentName, userCampaignSegment)) {
           engine::Debug::LogError("campaign_segment: unknown segment name " + segmentName);
           return;
         }
-        userCampaignSegment = *seg;
         PlayerPrefs::SetString("PELVO_USER_SEGMENT", segmentName);
         return;
       }
@@ -477,7 +441,7 @@ void UserSegment::SetUserSegment(const std::string& campaign_type, const std::st
 }
 
 void UserSegment::SetUserCampaignSegment(UserCampaignSegment segment) {
-  PlayerPrefs::SetString("PELVO_USER_SEGMENT", ToString(segment));
+  PlayerPrefs::SetString("PELVO_USER_SEGMENT", engine::EnumName(segment));
 }
 
 void UserSegment::ResetStatics() {

@@ -83,14 +83,17 @@ class PelvoLogRecursive {
 };
 
 enum class UserCampaignSegment { Organic = 0, IAA = 1, IAP = 2, Hybrid = 3 };
+ENGINE_ENUM(UserCampaignSegment, {UserCampaignSegment::Organic, "Organic"}, {UserCampaignSegment::IAA, "IAA"},
+            {UserCampaignSegment::IAP, "IAP"}, {UserCampaignSegment::Hybrid, "Hybrid"})
 enum class UserPaySegment {
   None = 0, Minows = 1, SpecialMinows = 2, Dolphin = 3, DolphinNoads = 4, MidDolphin = 5,
   DolphinRetarget = 6, Whale = 7, WhaleRetarget1 = 8, WhaleRetarget2 = 9
 };
-const char* ToString(UserCampaignSegment s);
-const char* ToString(UserPaySegment s);
-std::optional<UserCampaignSegment> ParseUserCampaignSegment(const std::string& name);
-std::optional<UserPaySegment> ParseUserPaySegment(const std::string& name);
+ENGINE_ENUM(UserPaySegment, {UserPaySegment::None, "None"}, {UserPaySegment::Minows, "Minows"},
+            {UserPaySegment::SpecialMinows, "SpecialMinows"}, {UserPaySegment::Dolphin, "Dolphin"},
+            {UserPaySegment::DolphinNoads, "DolphinNoads"}, {UserPaySegment::MidDolphin, "MidDolphin"},
+            {UserPaySegment::DolphinRetarget, "DolphinRetarget"}, {UserPaySegment::Whale, "Whale"},
+            {UserPaySegment::WhaleRetarget1, "WhaleRetarget1"}, {UserPaySegment::WhaleRetarget2, "WhaleRetarget2"})
 
 class UserSegment {
  public:

@@ -35,7 +35,7 @@ class StringByLevelCollectionRemote {
   explicit StringByLevelCollectionRemote(RemoteConfigKey k) : key(k) {}
   // Reads the remote text; empty clears `data`. Throws on a bad table.
   void Load();
-  std::string GetKey() const { return KeyName(key); }
+  std::string GetKey() const { return engine::EnumName(key); }
   std::string GetString() const;
 };
 

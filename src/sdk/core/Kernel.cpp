@@ -26,26 +26,6 @@
 
 namespace sdk {
 
-const char* ToString(DeviceSegment s) {
-  switch (s) {
-    case DeviceSegment::low_end: return "low_end";
-    case DeviceSegment::mid_range_low: return "mid_range_low";
-    case DeviceSegment::mid_range_high: return "mid_range_high";
-    case DeviceSegment::high_end: return "high_end";
-  }
-  return "";
-}
-
-const char* ToString(EventNameEnumForAf e) {
-  switch (e) {
-    case EventNameEnumForAf::af_ad_view: return "af_ad_view";
-    case EventNameEnumForAf::video_rewarded: return "video_rewarded";
-    case EventNameEnumForAf::show_interstitial: return "show_interstitial";
-    case EventNameEnumForAf::show_video: return "show_video";
-  }
-  return "";
-}
-
 namespace {
 engine::Ref<Kernel>& LiveKernel() {
   static engine::Ref<Kernel> k;
@@ -342,7 +322,7 @@ void Kernel::OnFireBaseInitialized(bool finish) {
   _logSystemState.SetValue(1);
   if (auto* fb = Analytics()) {
     fb->SetUserProperty("system_memory", std::to_string(ram));
-    fb->SetUserProperty("device_segment", ToString(segment));
+    fb->SetUserProperty("device_segment", engine::EnumName(segment));
   }
 }
 
@@ -425,10 +405,10 @@ void Kernel::LogFirebase(EventNameEnum eventName) {
   if (auto* fb = Analytics()) fb->LogEvent(eventName);
 }
 void Kernel::LogFirebase(EventNameEnum eventName, const std::vector<LogParameter>& logs) {
-  if (auto* fb = Analytics()) fb->LogEvent(ToString(eventName), logs);
+  if (auto* fb = Analytics()) fb->LogEvent(engine::EnumName(eventName), logs);
 }
 
-void Kernel::LogAppFlyer(EventNameEnumForAf eventName) { AttributionService::Send(ToString(eventName)); }
+void Kernel::LogAppFlyer(EventNameEnumForAf eventName) { AttributionService::Send(engine::EnumName(eventName)); }
 
 void Kernel::LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogParameter>& logs) {
   AttributionValues values;
@@ -437,14 +417,14 @@ void Kernel::LogAppFlyer(EventNameEnumForAf eventName, const std::vector<LogPara
     for (auto& [k, v] : values) seen = seen || k == p.stringKey();
     if (seen) {
       // A caller's key that the kernel also adds: the first value is sent, the request goes on.
-      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + ToString(eventName) + ": key " + p.stringKey() +
-                              " given twice; the first value is sent");
+      engine::Debug::LogError(std::string("Kernel.LogAppFlyer ") + engine::EnumName(eventName) + ": key " +
+                              p.stringKey() + " given twice; the first value is sent");
       continue;
     }
     bool text = p.type == LogParameter::ParamType::StringType;
     values.emplace_back(p.stringKey(), text ? p.stringValue().value_or("") : std::string());
   }
-  AttributionService::Send(ToString(eventName), values);
+  AttributionService::Send(engine::EnumName(eventName), values);
 }
 
 void Kernel::LogInterstitial(const std::string& placementName) { LogInterstitial(placementName, {}); }
@@ -454,7 +434,7 @@ void Kernel::LogInterstitial(const std::string& placementName, const std::vector
   ILogParameterValueRetriever* r = ParameterValueRetriever();
   list.emplace_back(ParameterEnum::level, r ? r->LevelDisplay() : 0);
   list.emplace_back(ParameterEnum::mode, r ? r->Mode() : std::string());
-  if (auto* fb = Analytics()) fb->LogEvent(ToString(EventNameEnum::show_interstitial), list);
+  if (auto* fb = Analytics()) fb->LogEvent(engine::EnumName(EventNameEnum::show_interstitial), list);
   list.emplace_back(ParameterEnum::af_adrev_ad_type, std::string("show_interstitial"));
   LogAppFlyer(EventNameEnumForAf::af_ad_view, list);
   LogAppFlyer(EventNameEnumForAf::show_interstitial);
@@ -467,7 +447,7 @@ void Kernel::LogStartVideo(const std::string& placementName) {
 }
 void Kernel::LogShowVideo(const std::string& placementName) {
   if (auto* fb = Analytics())
-    fb->LogEvent(ToString(EventNameEnum::show_video), {LogParameter(ParameterEnum::placement, placementName)});
+    fb->LogEvent(engine::EnumName(EventNameEnum::show_video), {LogParameter(ParameterEnum::placement, placementName)});
 }
 
 void Kernel::LogStartTutorial(int tutIndex) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Script.h"
@@ -34,10 +35,14 @@ class LogParameter;
 enum class EventNameEnum;
 
 enum class DeviceSegment { low_end = 0, mid_range_low = 1, mid_range_high = 2, high_end = 3 };
-const char* ToString(DeviceSegment s);
+ENGINE_ENUM(DeviceSegment, {DeviceSegment::low_end, "low_end"}, {DeviceSegment::mid_range_low, "mid_range_low"},
+            {DeviceSegment::mid_range_high, "mid_range_high"}, {DeviceSegment::high_end, "high_end"})
 
 enum class EventNameEnumForAf { af_ad_view = 0, video_rewarded = 1, show_interstitial = 2, show_video = 3 };
-const char* ToString(EventNameEnumForAf e);
+ENGINE_ENUM(EventNameEnumForAf, {EventNameEnumForAf::af_ad_view, "af_ad_view"},
+            {EventNameEnumForAf::video_rewarded, "video_rewarded"},
+            {EventNameEnumForAf::show_interstitial, "show_interstitial"},
+            {EventNameEnumForAf::show_video, "show_video"})
 
 // Where the SDK's event logging asks for the player's level and mode.
 class ILogParameterValueRetriever {

@@ -18,20 +18,6 @@
 
 namespace sdk {
 
-inline const std::vector<std::pair<RemoteConfigKey, const char*>>& EngineEnumNames(RemoteConfigKey*) {
-  return RemoteConfigKeyNames();
-}
-
-const char* ToString(ConfigFetchStatus s) {
-  switch (s) {
-    case ConfigFetchStatus::NotStarted: return "NotStarted";
-    case ConfigFetchStatus::Fetching: return "Fetching";
-    case ConfigFetchStatus::Fetched: return "Fetched";
-    case ConfigFetchStatus::FetchedFail: return "FetchedFail";
-  }
-  return "";
-}
-
 // ---- DefaultRemoteDatabase ----
 
 void DefaultRemoteDatabase::Copy() {
@@ -86,7 +72,7 @@ const std::vector<const BaseRemoteConfigDefault*>& SharedRemoteConfigController:
 }
 
 const BaseRemoteConfigDefault* SharedRemoteConfigController::GetDefault(RemoteConfigKey key, bool log) {
-  std::string name = KeyName(key);
+  std::string name = engine::EnumName(key);
   for (auto* e : AllDefaultConfigs())
     if (e->GetKey() == name) return e;
   if (log)
@@ -109,7 +95,8 @@ void SharedRemoteConfigController::ResolveDataByLevel(const std::vector<RemoteCo
   auto report = [](RemoteConfigKey key, const std::exception& e) {
     if (auto* fb = Kernel::Resolve<FireBaseController>()) fb->LogCrashException(e);
     engine::Debug::LogError(e.what());
-    engine::Debug::LogError(std::string(KeyName(key)) + ":" + RemoteConfigController::GetValue(key).StringValue);
+    engine::Debug::LogError(std::string(engine::EnumName(key)) + ":" +
+                            RemoteConfigController::GetValue(key).StringValue);
   };
   listIntCollection = std::make_unique<std::vector<IntByLevelCollectionRemote>>();
   for (auto k : intKeys) {
@@ -203,8 +190,8 @@ void RemoteConfigController::SetDefaults(const std::map<std::string, platform::C
       case DataType::Boolean: map[key] = e->defaultBoolean; break;
       case DataType::Json: map[key] = e->jsonTextAsset ? e->jsonTextAsset->text : std::string(); break;
       default:
-        engine::Debug::LogError("remote config default \"" + key + "\": data type " + ToString(e->dataType) +
-                                " is not supported; skipped");
+        engine::Debug::LogError("remote config default \"" + key + "\": data type " +
+                                engine::EnumName(e->dataType, "?") + " is not supported; skipped");
     }
   }
   platform::FirebaseRemoteConfig::SetDefaultsAsync(map);
@@ -271,7 +258,9 @@ void RemoteConfigController::FetchComplete(platform::TaskStatus task) {
     UIDebugLog::Log("no analytics service: app_loading not sent");
 }
 
-bool RemoteConfigController::RemoteHasValue(RemoteConfigKey key) { return RemoteHasValue(std::string(KeyName(key))); }
+bool RemoteConfigController::RemoteHasValue(RemoteConfigKey key) {
+  return RemoteHasValue(std::string(engine::EnumName(key)));
+}
 bool RemoteConfigController::RemoteHasValue(const std::string& key) {
   if (FetchStatus != ConfigFetchStatus::Fetched && FetchStatus != ConfigFetchStatus::FetchedFail) return false;
   return !platform::FirebaseRemoteConfig::GetValue(key).StringValue.empty();
@@ -280,7 +269,7 @@ bool RemoteConfigController::RemoteHasValue(const std::string& key) {
 platform::ConfigValue RemoteConfigController::GetValue(RemoteConfigKey key) {
   if (FetchStatus != ConfigFetchStatus::Fetched && FetchStatus != ConfigFetchStatus::FetchedFail)
     engine::Debug::LogError("don't call if not initialized'");
-  return GetValue(std::string(KeyName(key)));
+  return GetValue(std::string(engine::EnumName(key)));
 }
 platform::ConfigValue RemoteConfigController::GetValue(const std::string& key) {
   return platform::FirebaseRemoteConfig::GetValue(key);

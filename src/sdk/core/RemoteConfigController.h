@@ -22,7 +22,8 @@
 namespace sdk {
 
 enum class ConfigFetchStatus { NotStarted = 0, Fetching = 1, Fetched = 2, FetchedFail = 3 };
-const char* ToString(ConfigFetchStatus s);
+ENGINE_ENUM(ConfigFetchStatus, {ConfigFetchStatus::NotStarted, "NotStarted"}, {ConfigFetchStatus::Fetching, "Fetching"},
+            {ConfigFetchStatus::Fetched, "Fetched"}, {ConfigFetchStatus::FetchedFail, "FetchedFail"})
 
 // Three remote-backed integer lists read by the milestone logger.
 struct FireBaseDefaultSetting {

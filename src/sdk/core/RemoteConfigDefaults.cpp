@@ -8,19 +8,6 @@
 
 namespace sdk {
 
-inline const std::vector<std::pair<RemoteConfigKey, const char*>>& EngineEnumNames(RemoteConfigKey*) {
-  return RemoteConfigKeyNames();
-}
-ENGINE_ENUM(DataType, {DataType::String, "String"}, {DataType::Int, "Int"}, {DataType::Float, "Float"},
-            {DataType::Boolean, "Boolean"}, {DataType::Json, "Json"}, {DataType::Vector2, "Vector2"},
-            {DataType::Vector3, "Vector3"}, {DataType::Point, "Point"}, {DataType::Point3, "Point3"})
-
-const char* ToString(DataType t) {
-  for (auto& [v, n] : EngineEnumNames(static_cast<DataType*>(nullptr)))
-    if (v == t) return n;
-  return "?";
-}
-
 using engine::PlayerPrefs;
 
 int BaseRemoteConfigDefault::GetDefaultInt(bool useCache) const {
@@ -48,7 +35,7 @@ void BaseRemoteConfigDefault::SavePlayerPref() const {
     case DataType::Boolean: PlayerPrefs::SetInt(PlayerPrefKey(), v.BooleanValue() ? 1 : 0); break;
     case DataType::Json: break;
     default:
-      engine::Debug::LogError("remote config default \"" + key + "\": data type " + ToString(dataType) +
+      engine::Debug::LogError("remote config default \"" + key + "\": data type " + engine::EnumName(dataType, "?") +
                               " cannot be cached; skipped");
   }
 }

@@ -20,7 +20,9 @@ namespace sdk {
 // Kinds of default entries. The remote-config layer handles the first five;
 // the others are a set-up error wherever an entry is handed over or cached.
 enum class DataType { String = 0, Int = 1, Float = 2, Boolean = 3, Json = 4, Vector2 = 5, Vector3 = 6, Point = 7, Point3 = 8 };
-const char* ToString(DataType t);
+ENGINE_ENUM(DataType, {DataType::String, "String"}, {DataType::Int, "Int"}, {DataType::Float, "Float"},
+            {DataType::Boolean, "Boolean"}, {DataType::Json, "Json"}, {DataType::Vector2, "Vector2"},
+            {DataType::Vector3, "Vector3"}, {DataType::Point, "Point"}, {DataType::Point3, "Point3"})
 
 class BaseRemoteConfigDefault {
  public:
@@ -74,7 +76,7 @@ class RemoteConfigDefaultByKey : public BaseRemoteConfigDefault {
   RemoteConfigDefaultByKey(RemoteConfigKey k, bool v);
   RemoteConfigDefaultByKey(RemoteConfigKey k, float v);
 
-  std::string GetKey() const override { return KeyName(key); }
+  std::string GetKey() const override { return engine::EnumName(key); }
   static void Reflect(engine::TypeBuilder<RemoteConfigDefaultByKey>& t);
 };
 

@@ -57,25 +57,13 @@ std::optional<std::vector<int>> TryListInt(const std::string& text) {
 }
 }  // namespace
 
-const char* ToString(PlayerPrefEnum e) {
-  switch (e) {
-    case PlayerPrefEnum::test_device_id: return "test_device_id";
-    case PlayerPrefEnum::cache_consent_admob: return "cache_consent_admob";
-    case PlayerPrefEnum::level_difficulty: return "level_difficulty";
-    case PlayerPrefEnum::played: return "played";
-    case PlayerPrefEnum::current_placement: return "current_placement";
-    case PlayerPrefEnum::passed_level: return "passed_level";
-  }
-  return "";
-}
-
 // ---- PlayerPrefInt ----
 
 PlayerPrefInt::PlayerPrefInt(std::string name) : _name(std::move(name)) {}
 PlayerPrefInt::PlayerPrefInt(std::string name, int defaultValue) : _name(std::move(name)) {
   if (!PlayerPrefs::HasKey(_name)) PlayerPrefs::SetInt(_name, defaultValue);
 }
-PlayerPrefInt::PlayerPrefInt(PlayerPrefEnum e) : _name(std::string("extra_") + ToString(e)) {}
+PlayerPrefInt::PlayerPrefInt(PlayerPrefEnum e) : _name(std::string("extra_") + engine::EnumName(e)) {}
 
 int PlayerPrefInt::Value() const { return PlayerPrefs::GetInt(_name, 0); }
 void PlayerPrefInt::SetValue(int v) {

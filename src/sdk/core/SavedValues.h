@@ -20,7 +20,10 @@ namespace sdk {
 // Extra SDK store keys; a PlayerPrefInt built from one uses "extra_" + its name.
 enum class PlayerPrefEnum { test_device_id = 0, cache_consent_admob = 1, level_difficulty = 2, played = 3,
                             current_placement = 4, passed_level = 5 };
-const char* ToString(PlayerPrefEnum e);
+ENGINE_ENUM(PlayerPrefEnum, {PlayerPrefEnum::test_device_id, "test_device_id"},
+            {PlayerPrefEnum::cache_consent_admob, "cache_consent_admob"},
+            {PlayerPrefEnum::level_difficulty, "level_difficulty"}, {PlayerPrefEnum::played, "played"},
+            {PlayerPrefEnum::current_placement, "current_placement"}, {PlayerPrefEnum::passed_level, "passed_level"})
 
 class PlayerPrefInt {
  public:
@@ -101,7 +104,7 @@ class PlayerPrefRemoteInt {
   std::string key;
   int value = 0;
   PlayerPrefRemoteInt() = default;
-  PlayerPrefRemoteInt(RemoteConfigKey k, int def) : key(KeyName(k)), value(def) {}
+  PlayerPrefRemoteInt(RemoteConfigKey k, int def) : key(engine::EnumName(k)), value(def) {}
   PlayerPrefRemoteInt(std::string k, int def) : key(std::move(k)), value(def) {}
   int SavedData() const;
   void SetSavedData(int v);
@@ -114,7 +117,7 @@ class PlayerPrefRemoteString {
   std::string key;
   std::string value;
   PlayerPrefRemoteString() = default;
-  PlayerPrefRemoteString(RemoteConfigKey k, std::string def) : key(KeyName(k)), value(std::move(def)) {}
+  PlayerPrefRemoteString(RemoteConfigKey k, std::string def) : key(engine::EnumName(k)), value(std::move(def)) {}
   PlayerPrefRemoteString(std::string k, std::string def) : key(std::move(k)), value(std::move(def)) {}
   std::string SavedData() const;
   void SetSavedData(const std::string& v);
@@ -128,7 +131,7 @@ class PlayerPrefRemoteBool {
   std::string key;
   bool value = false;
   PlayerPrefRemoteBool() = default;
-  PlayerPrefRemoteBool(RemoteConfigKey k, bool def) : key(KeyName(k)), value(def) {}
+  PlayerPrefRemoteBool(RemoteConfigKey k, bool def) : key(engine::EnumName(k)), value(def) {}
   PlayerPrefRemoteBool(std::string k, bool def) : key(std::move(k)), value(def) {}
   bool SavedData() const;
   void SetSavedData(bool v);
@@ -141,7 +144,7 @@ class PlayerPrefRemoteFloat {
   std::string key;
   float value = 0;
   PlayerPrefRemoteFloat() = default;
-  PlayerPrefRemoteFloat(RemoteConfigKey k, float def) : key(KeyName(k)), value(def) {}
+  PlayerPrefRemoteFloat(RemoteConfigKey k, float def) : key(engine::EnumName(k)), value(def) {}
   PlayerPrefRemoteFloat(std::string k, float def) : key(std::move(k)), value(def) {}
   float SavedData() const;
   void SetSavedData(float v);
@@ -154,7 +157,8 @@ class PlayerPrefRemoteArrayInt {
   std::vector<int> defaultValue;
   std::string key;
   PlayerPrefRemoteArrayInt() = default;
-  PlayerPrefRemoteArrayInt(RemoteConfigKey k, std::vector<int> def) : defaultValue(std::move(def)), key(KeyName(k)) {}
+  PlayerPrefRemoteArrayInt(RemoteConfigKey k, std::vector<int> def)
+      : defaultValue(std::move(def)), key(engine::EnumName(k)) {}
   PlayerPrefRemoteArrayInt(std::string k, std::vector<int> def) : defaultValue(std::move(def)), key(std::move(k)) {}
   // The saved list (blanks around the numbers allowed); a saved text that
   // does not read gives the default list and one error naming the key.

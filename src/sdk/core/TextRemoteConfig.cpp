@@ -21,7 +21,7 @@ void TextRemoteConfig::Start() {
 }
 
 std::string TextRemoteConfig::BuildText() const {
-  std::string text = std::string(KeyName(key)) + "= ";
+  std::string text = std::string(engine::EnumName(key)) + "= ";
   if (useString) text += stringKey + " " + fmt::format("{}", RemoteConfigHelper::GetValueDouble(stringKey));
   else text += fmt::format("{}", RemoteConfigHelper::GetValueDouble(key));
   return text;

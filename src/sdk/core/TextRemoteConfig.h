@@ -12,11 +12,6 @@ class Text;
 
 namespace sdk {
 
-// Template fields read the key by its name.
-inline const std::vector<std::pair<RemoteConfigKey, const char*>>& EngineEnumNames(RemoteConfigKey*) {
-  return RemoteConfigKeyNames();
-}
-
 class TextRemoteConfig : public engine::Script {
   ENGINE_OBJECT(TextRemoteConfig, engine::Script)
  public:

@@ -14,19 +14,6 @@
 
 namespace sdk {
 
-ENGINE_ENUM(LogType, {LogType::Bypass, "Bypass"}, {LogType::Ads, "Ads"}, {LogType::Service, "Service"},
-            {LogType::PopupAndScreen, "PopupAndScreen"})
-
-const char* ToString(LogType t) {
-  switch (t) {
-    case LogType::Bypass: return "Bypass";
-    case LogType::Ads: return "Ads";
-    case LogType::Service: return "Service";
-    case LogType::PopupAndScreen: return "PopupAndScreen";
-  }
-  return "Service";
-}
-
 namespace {
 engine::Ref<UIDebugLog>& Panel() {
   static engine::Ref<UIDebugLog> p;
@@ -42,7 +29,7 @@ std::vector<UIDebugLog::LogData>& UIDebugLog::Logs() {
 UIDebugLog* UIDebugLog::instance() { return Panel().get(); }
 
 void UIDebugLog::Log(const std::string& log, bool force, LogType logType) {
-  engine::Debug::Log(std::string(ToString(logType)) + ":Pelvo " + log);
+  engine::Debug::Log(std::string(engine::EnumName(logType, "Service")) + ":Pelvo " + log);
   LogError(log, force, logType);
 }
 
@@ -98,7 +85,8 @@ void UIDebugLog::Awake() {
   _colorTags.clear();
   for (size_t i = 0; i < acceptedLogs.size(); ++i) {
     engine::Color c = i < colors.size() ? colors[i] : engine::Color();
-    _colorTags.push_back(fmt::format("<color={0}>{1}</color>: ", ToRgbHex(c), ToString(acceptedLogs[i])));
+    _colorTags.push_back(
+        fmt::format("<color={0}>{1}</color>: ", ToRgbHex(c), engine::EnumName(acceptedLogs[i], "Service")));
   }
   for (auto& b : filterToggle)
     if (b) b->gameObject()->SetActive(false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Script.h"
@@ -21,7 +22,8 @@ class Text;
 namespace sdk {
 
 enum class LogType { Bypass = 0, Ads = 1, Service = 2, PopupAndScreen = 3 };
-const char* ToString(LogType t);
+ENGINE_ENUM(LogType, {LogType::Bypass, "Bypass"}, {LogType::Ads, "Ads"}, {LogType::Service, "Service"},
+            {LogType::PopupAndScreen, "PopupAndScreen"})
 
 // The debug level of the levelled operations (0: all of them log).
 struct TestingSettings {

@@ -20,7 +20,7 @@ class DropPrecision : public sdk::CustomGetTrackingScript {
     for (auto& p : input)
       if (p.stringKey() != "precision") out.push_back(p);
     out.emplace_back("step", step);
-    out.emplace_back("format", std::string(sdk::ToString(adType)));
+    out.emplace_back("format", std::string(engine::EnumName(adType)));
     return out;
   }
 };
