@@ -100,7 +100,9 @@ TEST_F(SceneLoaderTest, CoversInterstitialAndRowWriteByMode) {
     EXPECT_EQ(StoredLevel(), level);  // written as the load starts
     EXPECT_TRUE(RunUntil([&] { return SceneActive(marker); }));
     EXPECT_EQ(MySceneManager::GetCurScene(), target);
-    if (!c.interstitial) EXPECT_TRUE(placements.empty());
+    if (!c.interstitial) {
+      EXPECT_TRUE(placements.empty());
+    }
     Run(0.1);
     EXPECT_EQ(hideDelays, c.transition ? std::vector<float>{0.5f} : std::vector<float>{});
     EXPECT_EQ(loadingHides, c.transition ? 0 : 1);

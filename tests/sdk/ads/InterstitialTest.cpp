@@ -101,7 +101,9 @@ TEST_P(InterstitialRefusalTest, EachRuleRefusesOrLetsThrough) {
   EXPECT_EQ(fake->interShows, c.shown ? 1 : 0);
   if (!c.shown) {
     EXPECT_EQ(ran, 1) << "a refusal runs the action at once";
-    if (*c.message) EXPECT_TRUE(log.Contains(c.message)) << c.message;
+    if (*c.message) {
+      EXPECT_TRUE(log.Contains(c.message)) << c.message;
+    }
   } else {
     EXPECT_EQ(ran, 0) << "the action waits for the ad";
   }
