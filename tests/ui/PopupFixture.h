@@ -23,6 +23,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Raycaster.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "foundation/FoundationFixture.h"
@@ -154,7 +155,10 @@ class PopupTest : public FoundationTest {
     return engine::TransformedBounds(engine::ScreenMatrix(*rt), rt->rect());
   }
   // A tap by injected pointer input at the centre of `target`.
-  void Tap(engine::GameObject* target) { TapAt(Centre(target)); }
+  void Tap(engine::GameObject* target) {
+    engine::UI().UpdateCanvases();  // lay out what was built since the last frame
+    TapAt(Centre(target));
+  }
   void Tap(engine::Component* target) { Tap(target->gameObject()); }
   void TapAt(engine::Vector2 p) {
     engine::InputInjector::Press(p);
