@@ -2,12 +2,27 @@
 
 #include "engine/core/CoreTypes.h"
 #include "engine/localization/LocalizationTypes.h"
+#include "engine/skeleton/SkeletonTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "ui/common/InterfaceHooksSetup.h"
+#include "ui/common/PopupAdBreak.h"
+#include "ui/common/PopupLoading.h"
+#include "ui/common/PopupMessage.h"
 #include "ui/common/PopupUpdateVersion.h"
+#include "ui/common/Star.h"
+#include "ui/common/Toast.h"
+#include "ui/ingame/HintItemIcon.h"
+#include "ui/ingame/HintItemModel.h"
+#include "ui/ingame/PopupHint.h"
+#include "ui/ingame/UIGameWin.h"
+#include "ui/ingame/UILife.h"
+#include "ui/ingame/UILifeup.h"
+#include "ui/ingame/UITimesup.h"
+#include "ui/level/PopupInfoLevel.h"
 #include "ui/popup/MyPopup.h"
+#include "ui/popup/OnBackPressListener.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/common/SplashLoader.h"
 #include "ui/common/PopupNoInternet.h"
@@ -25,6 +40,21 @@
 #include "ui/home/MyPageFlipper.h"
 #include "ui/home/PopupSelectLevel.h"
 #include "ui/home/UiShading.h"
+#include "ui/popup/PopupOrder.h"
+#include "ui/popup/SoundButton.h"
+#include "ui/setting/ActionButton.h"
+#include "ui/setting/LocalizeText.h"
+#include "ui/setting/PanelSetting.h"
+#include "ui/setting/PopupLanguage.h"
+#include "ui/setting/PopupSetting.h"
+#include "ui/setting/UIHeader.h"
+#include "ui/widgets/AnimShowUI.h"
+#include "ui/widgets/AppVersionLabel.h"
+#include "ui/widgets/AutoLoopAnim.h"
+#include "ui/widgets/DragableUI.h"
+#include "ui/widgets/FillBar.h"
+#include "ui/widgets/LoopIconBG.h"
+#include "ui/widgets/UIGrayscale.h"
 
 namespace game {
 // Also connects the interface to the foundation's hooks.
@@ -35,10 +65,12 @@ void RegisterUiTypes() {
   engine::RegisterCoreTypes();
   engine::RegisterUiTypes();
   engine::RegisterTweenTypes();
+  engine::RegisterSkeletonTypes();
   engine::RegisterLocalizationTypes();
   game::RegisterFoundationTypes();
-  PopupUpdateVersion::StaticType();
+  // Popup framework.
   MyPopup::StaticType();
+  PopupBG::StaticType();
   PopupManager::StaticType();
   SplashLoader::StaticType();
   LogoAnim::StaticType();
@@ -58,6 +90,45 @@ void RegisterUiTypes() {
   HomePageLevelItem::StaticType();
   DotPage::StaticType();
   PopupSelectLevel::StaticType();
+  PopupOrderController::StaticType();
+  SoundButton::StaticType();
+  OnBackPressListener::StaticType();
+  // System popups and small pieces.
+  PopupMessage::StaticType();
+  PopupLoading::StaticType();
+  PopupAdBreak::StaticType();
+  PopupUpdateVersion::StaticType();
+  Toast::StaticType();
+  Star::StaticType();
+  // Widgets.
+  AnimShowUI::StaticType();
+  AnimShowUI_Static::StaticType();
+  AutoLoopAnim::StaticType();
+  LoopIconBG::StaticType();
+  FillBar::StaticType();
+  AppVersionLabel::StaticType();
+  DragableUI::StaticType();
+  UIGrayscale::StaticType();
+  // Level cards.
+  PopupInfoLevel::StaticType();
+  PopupInfoLevelIngame::StaticType();
+  // In-game interface.
+  PopupHint::StaticType();
+  HintItemModel::StaticType();
+  HintItemIcon::StaticType();
+  UILife::StaticType();
+  UILifeup::StaticType();
+  UITimesup::StaticType();
+  UIGameWin::StaticType();
+  // Settings, language and header.
+  PanelSetting::StaticType();
+  PopupSetting::StaticType();
+  PopupSettingIngame::StaticType();
+  PopupLanguage::StaticType();
+  ActionButton::StaticType();
+  LocalizeText::StaticType();
+  LocalizeTextMeshPro::StaticType();
+  UIHeader::StaticType();
   ConnectInterfaceHooks();
 }
 

@@ -9,25 +9,19 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
-#include "engine/localization/LocalizationManager.h"
 #include "foundation/application/BuildConfigs.h"
 #include "foundation/utils/MyUtils.h"
 #include "tracking/KravelFirebase_RemoteConfig.h"
 #include "tracking/KravelTracking.h"
+#include "ui/common/UiLinks.h"
+#include "ui/common/UiText.h"
 #include "ui/popup/PopupManager.h"
 
 namespace game {
 
 namespace {
-// The translation of "Common/<key>", else of the bare key, else `fallback`
-// (an empty text or the "#ERROR!" marker counts as none).
 std::string Localize(const std::string& key, const std::string& fallback) {
-  std::string out;
-  if (engine::LocalizationManager::TryGetTranslation("Common/" + key, out) && !out.empty() && out != "#ERROR!")
-    return out;
-  if (out.empty() && engine::LocalizationManager::TryGetTranslation(key, out) && !out.empty() && out != "#ERROR!")
-    return out;
-  return fallback;
+  return UiText::GetLocalizeString(key, fallback, LanguageCategory::Common);
 }
 
 int VersionCode() {
@@ -87,9 +81,7 @@ void PopupUpdateVersion::HidePopup() {
   if (!instance) return;
   instance->Hide();
   PopupManager::getInstance()->OnHidePopup(instance->gameObject());
-  // The ads front has no banner control yet; the medium-rectangle banner is
-  // never shown in this build, so there is nothing to hide.
-  engine::Debug::LogWarning("PopupUpdateVersion: hiding the medium-rectangle banner is not available in this build");
+  UiLinks::HideAd_MRECBanner();
 }
 
 void PopupUpdateVersion::OnClickUpdate() {
@@ -119,6 +111,7 @@ void PopupUpdateVersion::Awake() {
 }
 
 void PopupUpdateVersion::Start() {
+  MyPopup::Start();
   engine::Ref<PopupUpdateVersion> self = this;
   if (m_BtnUpdate) m_BtnUpdate->onClick.AddListener([self] {
       if (self) self->OnClickUpdate();

@@ -1,7 +1,8 @@
 #pragma once
-// A single-instance popup made from its packaged template on first use and
-// kept across scene changes. T is the concrete popup; it declares
-// ENGINE_OBJECT(T, engine::Script) and ENGINE_REGISTER(T) like any script.
+// A single-instance popup made from its packaged template on first use and,
+// unless it says otherwise, kept across scene changes. T is the concrete
+// popup; it declares ENGINE_OBJECT(T, engine::Script) and ENGINE_REGISTER(T)
+// like any script.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Script.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
@@ -40,6 +43,7 @@ class SingletonPopup : public engine::Script {
     return instance.get();
   }
 
+  // The first copy becomes the instance; a later copy destroys its object.
   void Awake() override {
     if (!instance) {
       instance = static_cast<T*>(this);
@@ -47,7 +51,7 @@ class SingletonPopup : public engine::Script {
       engine::Object::Destroy(gameObject());
       return;
     }
-    engine::Object::DontDestroyOnLoad(gameObject());
+    if (KeepAcrossScenes()) engine::Object::DontDestroyOnLoad(gameObject());
   }
 
   virtual void Show() {
@@ -56,6 +60,8 @@ class SingletonPopup : public engine::Script {
   }
   virtual void PlayPopupSound() {}
   virtual void Hide() { gameObject()->SetActive(false); }
+  // Hides the popup when it shows, destroys it and forgets the instance; the
+  // next getInstance makes a fresh one.
   virtual void RemovePopup() {
     if (gameObject()->activeInHierarchy()) Hide();
     engine::Object::Destroy(gameObject());
@@ -65,6 +71,20 @@ class SingletonPopup : public engine::Script {
     instance = nullptr;
     engine::Object::Destroy(gameObject());
   }
+
+  // Template preparation: the child named "BG" gets the dim colour of
+  // single-instance popups (black, alpha 200/255). The packaged templates
+  // carry that colour already; nothing calls this while the game runs.
+  void UpdateBGColor() {
+    engine::Transform* bg = transform()->Find("BG");
+    if (auto* img = bg ? bg->gameObject()->GetComponent<engine::Image>() : nullptr)
+      img->color = engine::Color{0, 0, 0, 200.f / 255.f};
+  }
+
+ protected:
+  // False for popups that live and die with their scene (re-made from the
+  // template by the next getInstance after a scene change).
+  virtual bool KeepAcrossScenes() const { return true; }
 };
 
 }  // namespace game

@@ -265,7 +265,7 @@ TEST_F(LevelBookTest, TileIconAndNameFromTheLevelOrItsNameCode) {
   EXPECT_EQ(tiles[1]->imgIcon->sprite->path,
             "Images/Level/lv_skincare");  // by name code
   EXPECT_EQ(tiles[1]->m_LevelName->text,
-            "lv_skincare");  // no translation: the key
+            "Fill the Glass");  // the name code's entry in the shipped English table
 }
 
 TEST_F(LevelBookTest, NamesAreTranslatedAndFollowALanguageChange) {
