@@ -50,11 +50,11 @@ TEST_F(LevelCardTest, TextsPictureAndLanguageChange) {
   card->LoadInfoLv(1, level);
   card->Show();
   EXPECT_EQ(card->m_TxtLvName->text, "Breakfast");
-  EXPECT_EQ(card->m_TxtLvDesc->text, "Roll, cut and top a cup of fresh ice cream.");
+  EXPECT_EQ(card->m_TxtLvDesc->text, "Put the egg in the pan, then the fried egg on the plate.");
   EXPECT_EQ(card->m_ImgLv->sprite, level->m_LevelIcon);
   engine::LocalizationManager::SetCurrentLanguageCode("fr-FR");
   NotificationCenter::DefaultCenter()->PostNotification(nullptr, "OnLocalizeChange");
-  EXPECT_EQ(card->m_TxtLvName->text, "Glace roulée");
+  EXPECT_EQ(card->m_TxtLvName->text, "Petit-déjeuner");
   // A level without translations shows its keys.
   card->LoadInfoLv(4, MakeLevel("lv_new", false));
   EXPECT_EQ(card->m_TxtLvName->text, "lv_new");
