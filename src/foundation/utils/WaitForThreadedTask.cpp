@@ -7,14 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "foundation/utils/SimpleLog.h"
 
 namespace game {
 namespace {
-// The task threads still to be joined. Made on the first task, after the
-// state the tasks use, so it is destroyed first: a program that ends while a
-// task runs waits for it instead of pulling that state away under it.
-class TaskThreads {
+// The task threads still to be joined, kept by the world that started them:
+// tearing the world down (a test's end, the program's) waits for its tasks
+// instead of pulling the state they use away under them.
+class TaskThreads : public engine::WorldSystem {
  public:
   ~TaskThreads() {
     std::vector<Entry> all;
@@ -53,8 +54,9 @@ class TaskThreads {
 };
 
 TaskThreads& Threads() {
-  static TaskThreads threads;
-  return threads;
+  if (auto* world = engine::World::CurrentOrNull()) return world->GetSystem<TaskThreads>();
+  static TaskThreads outsideAnyWorld;
+  return outsideAnyWorld;
 }
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // A custom wait for timed routines: constructing it runs a task on a new
 // thread; the waiting routine resumes in the first frame after the task has
-// returned. A task that throws is logged and still releases its waiter. A
-// program that ends while tasks run waits for them at exit.
+// returned. A task that throws is logged and still releases its waiter. The
+// world that started a task waits for it when the world is torn down.
 #include <atomic>
 #include <functional>
 #include <memory>
