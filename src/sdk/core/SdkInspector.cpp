@@ -302,39 +302,49 @@ Result PelvoSdkInspector::validateRequireLib(const LibRequiredData& lib) {
   return r;
 }
 
+// Rows name the file only (object names are paths of their own); the log has the full path.
 Result PelvoSdkInspector::CheckServicesFile() {
   std::string path = platform::Services::Path();
+  std::string file = fs::path(path).filename().string();
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return {"Services file: missing (" + path + ")", false, {}};
+  std::string state;
+  bool ok = false;
   std::string text, why;
-  if (!engine::ReadFile(path, text, &why)) return {"Services file: unreadable (" + path + ": " + why + ")", false, {}};
-  try {
-    platform::Services::Parse(text);
-  } catch (const std::exception& e) {
-    return {"Services file: malformed (" + std::string(e.what()) + ")", false, {}};
+  if (!fs::is_regular_file(path, ec)) {
+    state = "missing";
+  } else if (!engine::ReadFile(path, text, &why)) {
+    state = "unreadable: " + why;
+  } else {
+    try {
+      platform::Services::Parse(text);
+      ok = true;
+    } catch (const std::exception& e) {
+      state = std::string("malformed: ") + e.what();
+    }
   }
-  return {"Services file: " + path, true, {}};
+  LogInfo("services file " + path + (ok ? ": present" : ": " + state));
+  return {ok ? "Services file: " + file : "Services file: " + state + " (" + file + ")", ok, {}};
 }
 
 Result PelvoSdkInspector::CheckVendorSettings() {
   std::string path = platform::VendorSettings::DefaultPath();
+  std::string file = fs::path(path).filename().string();
   std::error_code ec;
-  Result r{"Vendor settings: " + path, false, {}};
+  std::string state;
   platform::VendorSettings s;
-  if (!fs::is_regular_file(path, ec)) {
-    r.Name = "Vendor settings: missing (" + path + ")";
-  } else {
-    std::string text, why;
-    nlohmann::json j;
-    if (!engine::ReadFile(path, text, &why)) {
-      r.Name = "Vendor settings: unreadable (" + path + ": " + why + ")";
-    } else if (!engine::ParseJsonText(text, path, j, why)) {
-      r.Name = "Vendor settings: malformed (" + why + ")";
-    } else {
-      s = platform::VendorSettings::Load(path);
-      r.IsValid = true;
-    }
-  }
+  std::string text, why;
+  nlohmann::json j;
+  if (!fs::is_regular_file(path, ec))
+    state = "missing";
+  else if (!engine::ReadFile(path, text, &why))
+    state = "unreadable: " + why;
+  else if (!engine::ParseJsonText(text, file, j, why))
+    state = "malformed: " + why;
+  else
+    s = platform::VendorSettings::Load(path);
+  bool ok = state.empty();
+  LogInfo("vendor settings " + path + (ok ? ": present" : ": " + state));
+  Result r{ok ? "Vendor settings: " + file : "Vendor settings: " + state + " (" + file + ")", ok, {}};
   // Which keys are there; their values are never shown.
   bool anyUnit = false;
   for (auto& [format, unit] : s.adUnits) anyUnit = anyUnit || !unit.empty();

@@ -25,6 +25,8 @@ class ForceUpdateTest : public SdkTest {
   }
   void TearDown() override {
     ForceUpdate::ResetStatics();
+    engine::Application::version = savedVersion;
+    engine::Application::identifier = savedIdentifier;
     SdkTest::TearDown();
   }
   void SetRemote(const std::optional<std::string>& value) {
@@ -55,6 +57,9 @@ class ForceUpdateTest : public SdkTest {
   }
   std::vector<bool> shown;
   int hidden = 0;
+  // The application's identity is not reset between tests: restored here.
+  const std::string savedVersion = engine::Application::version;
+  const std::string savedIdentifier = engine::Application::identifier;
 };
 
 struct VersionCase {
