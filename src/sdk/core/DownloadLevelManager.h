@@ -26,27 +26,29 @@ namespace sdk {
 // The remote value's JSON members.
 struct LevelRemoteConfigData {
   std::string url;
-  std::string id;  // replaced after reading: the last "/"-separated part of url
-  int order = 0;   // read, not used
+  std::string id; // replaced after reading: the last "/"-separated part of url
+  int order = 0;  // read, not used
   int levelStart = 0;
   int levelEnd = 0;
 
   // Reads the JSON text; nullopt with the reason in `error` when it is not an
   // object of these members, the address is not http(s), or the id is not a
   // plain name ending in "alllevel" (any case) or in two decimal levels.
-  static std::optional<LevelRemoteConfigData> Parse(const std::string& text, std::string& error);
+  static std::optional<LevelRemoteConfigData> Parse(const std::string &text,
+                                                    std::string &error);
 };
 
 // The caller's fall-back loader of GetData: a file name to a T.
 template <typename T>
-using DefaultLoadDataRaw = std::function<std::shared_ptr<T>(const std::string& fileName)>;
+using DefaultLoadDataRaw =
+    std::function<std::shared_ptr<T>(const std::string &fileName)>;
 
 class DownloadLevelManager : public BaseService {
   ENGINE_OBJECT(DownloadLevelManager, BaseService)
- public:
-  static constexpr const char* kLastIdKey = "LAST_REMOTE_LEVEL_DATA_ID";
-  static constexpr const char* kCachedRemoteValueKey = "CACHED_REMOTE_VALUE";
-  static constexpr const char* kDownloadLogKey = "DOWN_LOAD_LEVEL_LOG";
+public:
+  static constexpr const char *kLastIdKey = "LAST_REMOTE_LEVEL_DATA_ID";
+  static constexpr const char *kCachedRemoteValueKey = "CACHED_REMOTE_VALUE";
+  static constexpr const char *kDownloadLogKey = "DOWN_LOAD_LEVEL_LOG";
 
   DownloadLevelManager();
 
@@ -68,14 +70,16 @@ class DownloadLevelManager : public BaseService {
   void GetRemoteData(int currentLevel = -1);
   // Posts "download_level_data" unless a fetch already succeeded since the
   // remote value last changed.
-  static void LogDownLoadPhase(const std::string& phase, const std::string& map_id);
+  static void LogDownLoadPhase(const std::string &phase,
+                               const std::string &map_id);
 
   // The JSON text asset `fileName` of the bundle read as a T (an engine
   // record: a type with its own Reflect), when the bundle applies, is loaded
   // and has that asset with some text; else `defaultLoad(fileName)` (null
   // without one). A text "null" gives null.
   template <typename T>
-  std::shared_ptr<T> GetData(const std::string& fileName, const DefaultLoadDataRaw<T>& defaultLoad = {}) {
+  std::shared_ptr<T> GetData(const std::string &fileName,
+                             const DefaultLoadDataRaw<T> &defaultLoad = {}) {
     if (auto text = BundleText(fileName)) {
       if (IsNullText(*text)) {
         mapId.clear();
@@ -83,11 +87,13 @@ class DownloadLevelManager : public BaseService {
       }
       auto out = std::make_shared<T>();
       std::string error;
-      if (ReadRecord(engine::RecordType<T>(), out.get(), *text, fileName, error)) {
+      if (ReadRecord(engine::RecordType<T>(), out.get(), *text, fileName,
+                     error)) {
         mapId = lastId ? lastId->Value() : std::string();
         return out;
       }
-      engine::Debug::LogError("DownloadLevelManager: " + error + "; the default is used");
+      engine::Debug::LogError("DownloadLevelManager: " + error +
+                              "; the default is used");
     }
     engine::Debug::Log("DownloadLevelManager: default!!");
     mapId.clear();
@@ -95,21 +101,21 @@ class DownloadLevelManager : public BaseService {
   }
 
   bool downloading() const { return m_Downloading; }
-  // This start's work has ended: out of segment, refused, or fetched (or failed).
+  // This start's work has ended: out of segment, refused, or fetched (or
+  // failed).
   bool finished() const { return m_Finished; }
   // Back to the start-of-run state of the statics.
   static void ResetStatics();
 
-  static void Reflect(engine::TypeBuilder<DownloadLevelManager>& t);
-
- private:
+private:
   engine::Routine WaitThenRead();
   engine::Routine Download();
-  void Refuse(const std::string& why);
-  std::optional<std::string> BundleText(const std::string& fileName) const;
-  static bool IsNullText(const std::string& text);
-  static bool ReadRecord(const engine::TypeInfo& type, void* target, const std::string& text,
-                         const std::string& fileName, std::string& error);
+  void Refuse(const std::string &why);
+  std::optional<std::string> BundleText(const std::string &fileName) const;
+  static bool IsNullText(const std::string &text);
+  static bool ReadRecord(const engine::TypeInfo &type, void *target,
+                         const std::string &text, const std::string &fileName,
+                         std::string &error);
 
   bool m_Downloading = false;
   bool m_Finished = false;
@@ -121,14 +127,14 @@ class DownloadLevelManager : public BaseService {
 // attaches it to a request, and it adds to the client's own chain and host
 // checks rather than replacing them).
 class AcceptAllCertificatesSignedWithASpecificKeyPublicKey {
- public:
+public:
   // The pinned key: a build setting (empty: nothing is accepted).
   static inline std::string PUB_KEY;
   // `certificateData`: the peer certificate in DER form.
-  bool ValidateCertificate(const std::string& certificateData) const;
+  bool ValidateCertificate(const std::string &certificateData) const;
   // The certificate's public key (the subject public key bits) as
   // upper-case hexadecimal text; empty when the data is not a certificate.
-  static std::string PublicKeyHex(const std::string& certificateData);
+  static std::string PublicKeyHex(const std::string &certificateData);
 };
 
-}  // namespace sdk
+} // namespace sdk

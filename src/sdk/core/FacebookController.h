@@ -18,7 +18,7 @@ namespace sdk {
 
 class FacebookController : public BaseService {
   ENGINE_OBJECT(FacebookController, BaseService)
- public:
+public:
   // The seconds of the ad manager's leaving window a login asks for; the ad
   // manager connects here and refuses interstitials meanwhile.
   static inline engine::Delegate<int> AppLeavingRequested;
@@ -26,9 +26,9 @@ class FacebookController : public BaseService {
   // Report an existing login when the kernel registers the service.
   bool login = false;
   // The access token of an existing login, or the empty text.
-  std::function<void(const std::string&)> loggedReadyCallback;
+  std::function<void(const std::string &)> loggedReadyCallback;
   // The access token after a new login.
-  std::function<void(const std::string&)> onLoggingCallback;
+  std::function<void(const std::string &)> onLoggingCallback;
   std::function<void()> loggedOutCallback;
   // True after a login, false after a logout.
   std::function<void(bool)> loggedEvent;
@@ -40,15 +40,15 @@ class FacebookController : public BaseService {
   void OnHideGame(bool isGameShown);
   void CheckPlayFab();
   void LoginWithFacebook();
-  void AuthCallback(const platform::LoginResult& result);
+  void AuthCallback(const platform::LoginResult &result);
   void LogOut();
   bool logoutWatchRunning() const { return m_LogoutWatch.IsRunning(); }
 
-  static void Reflect(engine::TypeBuilder<FacebookController>& t);
+  static void Reflect(engine::TypeBuilder<FacebookController> &t);
 
- private:
+private:
   engine::Routine LogoutWatch();
   engine::Coroutine m_LogoutWatch;
 };
 
-}  // namespace sdk
+} // namespace sdk

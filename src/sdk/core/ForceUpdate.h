@@ -24,32 +24,35 @@ namespace sdk {
 
 // The remote value's JSON members.
 struct ForceUpdateData {
-  bool set = false;       // the check is switched on
-  int interval = 0;       // 0: blocking; otherwise the player may close it or go on
-  std::string version;    // the minimum version
-  bool canClose = false;  // show the close button
+  bool set = false; // the check is switched on
+  int interval = 0; // 0: blocking; otherwise the player may close it or go on
+  std::string version;   // the minimum version
+  bool canClose = false; // show the close button
 
   // Nullopt, with the reason in `error`, when the text is not an object of
   // these members with values of their kinds.
-  static std::optional<ForceUpdateData> Parse(const std::string& text, std::string& error);
+  static std::optional<ForceUpdateData> Parse(const std::string &text,
+                                              std::string &error);
 };
 
 // Two to four dot-separated non-negative integers; nullopt otherwise.
-std::optional<std::vector<long long>> ParseVersionNumber(const std::string& text);
+std::optional<std::vector<long long>>
+ParseVersionNumber(const std::string &text);
 // Part by part; a missing part counts as lower than any present one
 // (1.2 < 1.2.0). Negative: a < b, 0: equal, positive: a > b.
-int CompareVersionNumbers(const std::vector<long long>& a, const std::vector<long long>& b);
+int CompareVersionNumbers(const std::vector<long long> &a,
+                          const std::vector<long long> &b);
 
 class ForceUpdate : public engine::Script {
   ENGINE_OBJECT(ForceUpdate, engine::Script)
- public:
+public:
   // The last ForceUpdate that woke.
-  static ForceUpdate* instan();
+  static ForceUpdate *instan();
   // Raised when the popup opens: the component, and whether the close
   // button shows. The interface layer connects its update popup here.
-  static inline engine::Delegate<ForceUpdate*, bool> PopupShown;
+  static inline engine::Delegate<ForceUpdate *, bool> PopupShown;
   // Raised when the popup is left (closed, or passed on a non-blocking update).
-  static inline engine::Delegate<ForceUpdate*> PopupHidden;
+  static inline engine::Delegate<ForceUpdate *> PopupHidden;
   // The store's host of the update page (a setting).
   static inline std::string storeHost = "play.google.com";
 
@@ -78,9 +81,9 @@ class ForceUpdate : public engine::Script {
   bool closeButtonShown() const { return m_CloseShown; }
 
   static void ResetStatics();
-  static void Reflect(engine::TypeBuilder<ForceUpdate>& t);
+  static void Reflect(engine::TypeBuilder<ForceUpdate> &t);
 
- private:
+private:
   void ShowPopup(bool showClose);
   void HidePopup();
   bool m_Shown = false;
@@ -88,4 +91,4 @@ class ForceUpdate : public engine::Script {
   engine::DelegateHandle m_FetchHandle;
 };
 
-}  // namespace sdk
+} // namespace sdk

@@ -10,22 +10,26 @@
 
 namespace sdk {
 
-const std::vector<std::pair<RemoteConfigDatabaseKey, const char*>>& EngineEnumNames(RemoteConfigDatabaseKey*) {
-  static const std::vector<std::pair<RemoteConfigDatabaseKey, const char*>> names{
-      {RemoteConfigDatabaseKey::game_setting, "game_setting"},
-      {RemoteConfigDatabaseKey::shop_database, "shop_database"},
-      {RemoteConfigDatabaseKey::level_database, "level_database"}};
+const std::vector<std::pair<RemoteConfigDatabaseKey, const char *>> &
+EngineEnumNames(RemoteConfigDatabaseKey *) {
+  static const std::vector<std::pair<RemoteConfigDatabaseKey, const char *>>
+      names{{RemoteConfigDatabaseKey::game_setting, "game_setting"},
+            {RemoteConfigDatabaseKey::shop_database, "shop_database"},
+            {RemoteConfigDatabaseKey::level_database, "level_database"}};
   return names;
 }
 
-const char* KeyName(RemoteConfigDatabaseKey key) {
-  for (auto& [v, n] : EngineEnumNames(static_cast<RemoteConfigDatabaseKey*>(nullptr)))
-    if (v == key) return n;
+const char *KeyName(RemoteConfigDatabaseKey key) {
+  for (auto &[v, n] :
+       EngineEnumNames(static_cast<RemoteConfigDatabaseKey *>(nullptr)))
+    if (v == key)
+      return n;
   return "";
 }
 
-PlayerPrefString& RemoteDatabaseBase::playerPrefString() {
-  // Bound to the key it had when first used; a key changed afterwards binds anew.
+PlayerPrefString &RemoteDatabaseBase::playerPrefString() {
+  // Bound to the key it had when first used; a key changed afterwards binds
+  // anew.
   if (!_playerPrefString || _boundKey != remoteKey) {
     _playerPrefString.emplace(KeyName(remoteKey), "");
     _boundKey = remoteKey;
@@ -44,7 +48,8 @@ void RemoteDatabaseBase::LoadRemote() {
         playerPrefString().SetValue(value);
         ResolveDatabase();
       }
-      if (!HasRemoteDatabase()) ResolveDatabase();
+      if (!HasRemoteDatabase())
+        ResolveDatabase();
       return;
     }
     // The key was removed on the server: the packaged database applies again.
@@ -59,38 +64,43 @@ void RemoteDatabaseBase::LoadRemote() {
     ResetRemoteDatabase();
 }
 
-bool RemoteDatabaseBase::OverwriteFields(const engine::TypeInfo& type, void* target, const std::string& text,
-                                         std::string& error) const {
-  const std::string source = std::string("remote value \"") + KeyName(remoteKey) + "\"";
+bool RemoteDatabaseBase::OverwriteFields(const engine::TypeInfo &type,
+                                         void *target, const std::string &text,
+                                         std::string &error) const {
+  const std::string source =
+      std::string("remote value \"") + KeyName(remoteKey) + "\"";
   nlohmann::json j;
-  if (!engine::ParseJsonText(text, source, j, error)) return false;
+  if (!engine::ParseJsonText(text, source, j, error))
+    return false;
   if (!j.is_object()) {
-    error = source + ": expected a JSON object, got " + engine::detail::JsonKind(j);
+    error =
+        source + ": expected a JSON object, got " + engine::detail::JsonKind(j);
     return false;
   }
   engine::LoadContext ctx;
   ctx.file = source;
   try {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      const engine::FieldInfo* f = type.FindField(it.key());
+      const engine::FieldInfo *f = type.FindField(it.key());
       if (!f) {
-        engine::Debug::LogWarning(source + ": member \"" + it.key() + "\" names no field; skipped");
+        engine::Debug::LogWarning(source + ": member \"" + it.key() +
+                                  "\" names no field; skipped");
         continue;
       }
       ctx.field = it.key();
       f->read(target, it.value(), ctx);
     }
-  } catch (const engine::TemplateError& e) {
+  } catch (const engine::TemplateError &e) {
     error = e.what();
     return false;
   }
   return true;
 }
 
-void RemoteDatabaseBase::ReportError(const std::string& what) const {
+void RemoteDatabaseBase::ReportError(const std::string &what) const {
   std::string owner = gameObject() ? gameObject()->GetName() : std::string("?");
-  engine::Debug::LogError("Remote database " + GetType().name + " on " + owner + " (key " + KeyName(remoteKey) +
-                          "): " + what);
+  engine::Debug::LogError("Remote database " + GetType().name + " on " + owner +
+                          " (key " + KeyName(remoteKey) + "): " + what);
 }
 
-}  // namespace sdk
+} // namespace sdk

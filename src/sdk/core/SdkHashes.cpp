@@ -8,14 +8,16 @@
 namespace sdk {
 
 namespace {
-std::string Digest(const EVP_MD* md, const std::string& bytes) {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+std::string Digest(const EVP_MD *md, const std::string &bytes) {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                              &EVP_MD_CTX_free);
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1 ||
-      EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 || EVP_DigestFinal_ex(ctx.get(), out, &n) != 1)
+      EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx.get(), out, &n) != 1)
     throw std::runtime_error("digest failed");
-  static const char* hex = "0123456789abcdef";
+  static const char *hex = "0123456789abcdef";
   std::string s;
   s.reserve(n * 2);
   for (unsigned int i = 0; i < n; ++i) {
@@ -24,9 +26,13 @@ std::string Digest(const EVP_MD* md, const std::string& bytes) {
   }
   return s;
 }
-}  // namespace
+} // namespace
 
-std::string Md5Hex(const std::string& bytes) { return Digest(EVP_md5(), bytes); }
-std::string Sha256Hex(const std::string& bytes) { return Digest(EVP_sha256(), bytes); }
+std::string Md5Hex(const std::string &bytes) {
+  return Digest(EVP_md5(), bytes);
+}
+std::string Sha256Hex(const std::string &bytes) {
+  return Digest(EVP_sha256(), bytes);
+}
 
-}  // namespace sdk
+} // namespace sdk

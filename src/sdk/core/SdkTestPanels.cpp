@@ -30,7 +30,7 @@ namespace sdk {
 
 using engine::PlayerPrefs;
 
-AdsTestHooks& AdsTestHooks::Get() {
+AdsTestHooks &AdsTestHooks::Get() {
   static AdsTestHooks h;
   return h;
 }
@@ -38,21 +38,27 @@ AdsTestHooks& AdsTestHooks::Get() {
 namespace {
 // Runs an ad-manager hook, or says that there is none.
 template <typename F, typename... A>
-void CallAds(const F& hook, const char* name, A&&... args) {
+void CallAds(const F &hook, const char *name, A &&...args) {
   if (hook)
     hook(std::forward<A>(args)...);
   else
-    UIDebugLog::Log(std::string("no ad manager: ") + name + " is not run", false, LogType::Ads);
+    UIDebugLog::Log(std::string("no ad manager: ") + name + " is not run",
+                    false, LogType::Ads);
 }
-}  // namespace
+} // namespace
 
-const std::vector<std::pair<BuiltInFunctionTestSdk, const char*>>& EngineEnumNames(BuiltInFunctionTestSdk*) {
+const std::vector<std::pair<BuiltInFunctionTestSdk, const char *>> &
+EngineEnumNames(BuiltInFunctionTestSdk *) {
   using B = BuiltInFunctionTestSdk;
-  static const std::vector<std::pair<B, const char*>> names{
-      {B::FillTestAds, "FillTestAds"},       {B::ShowAdsIds, "ShowAdsIds"},
-      {B::ShowStatistics, "ShowStatistics"}, {B::Vibrate, "Vibrate"},
-      {B::AdmobInspector, "AdmobInspector"}, {B::ShowInters, "ShowInters"},
-      {B::LogStartLevel1000, "LogStartLevel1000"}, {B::OnScreenDebugLog, "OnScreenDebugLog"},
+  static const std::vector<std::pair<B, const char *>> names{
+      {B::FillTestAds, "FillTestAds"},
+      {B::ShowAdsIds, "ShowAdsIds"},
+      {B::ShowStatistics, "ShowStatistics"},
+      {B::Vibrate, "Vibrate"},
+      {B::AdmobInspector, "AdmobInspector"},
+      {B::ShowInters, "ShowInters"},
+      {B::LogStartLevel1000, "LogStartLevel1000"},
+      {B::OnScreenDebugLog, "OnScreenDebugLog"},
       {B::OnScreenUiDebugLog, "OnScreenUiDebugLog"}};
   return names;
 }
@@ -65,38 +71,46 @@ void SdkDropdown::ClearOptions() {
   RefreshCaption();
 }
 
-void SdkDropdown::AddOptions(const std::vector<std::string>& add) {
+void SdkDropdown::AddOptions(const std::vector<std::string> &add) {
   options.insert(options.end(), add.begin(), add.end());
   RefreshCaption();
 }
 
 void SdkDropdown::SetValue(int v) {
-  value = options.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+  value = options.empty()
+              ? 0
+              : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
   RefreshCaption();
 }
 
-void SdkDropdown::Next() { SetValue(options.empty() ? 0 : (value + 1) % static_cast<int>(options.size())); }
+void SdkDropdown::Next() {
+  SetValue(options.empty() ? 0
+                           : (value + 1) % static_cast<int>(options.size()));
+}
 
 std::string SdkDropdown::SelectedText() const {
-  if (value < 0 || value >= static_cast<int>(options.size())) return "";
+  if (value < 0 || value >= static_cast<int>(options.size()))
+    return "";
   return options[static_cast<size_t>(value)];
 }
 
 void SdkDropdown::RefreshCaption() {
-  if (captionText) captionText->text = SelectedText();
+  if (captionText)
+    captionText->text = SelectedText();
 }
 
 void SdkDropdown::Awake() {
-  if (auto* b = GetComponent<engine::Button>()) {
+  if (auto *b = GetComponent<engine::Button>()) {
     engine::Ref<SdkDropdown> self(this);
     b->onClick.AddListener([self] {
-      if (self) self->Next();
+      if (self)
+        self->Next();
     });
   }
   RefreshCaption();
 }
 
-void SdkDropdown::Reflect(engine::TypeBuilder<SdkDropdown>& t) {
+void SdkDropdown::Reflect(engine::TypeBuilder<SdkDropdown> &t) {
   t.Field("options", &SdkDropdown::options)
       .Field("value", &SdkDropdown::value)
       .Field("captionText", &SdkDropdown::captionText)
@@ -105,11 +119,14 @@ void SdkDropdown::Reflect(engine::TypeBuilder<SdkDropdown>& t) {
 
 // ---- ServicesTestPanel ----
 
-void ServicesTestPanel::Bind(const engine::Ref<engine::Button>& button, std::function<void(ServicesTestPanel&)> action) {
-  if (!button) return;
+void ServicesTestPanel::Bind(const engine::Ref<engine::Button> &button,
+                             std::function<void(ServicesTestPanel &)> action) {
+  if (!button)
+    return;
   engine::Ref<ServicesTestPanel> self(this);
   button->onClick.AddListener([self, action = std::move(action)] {
-    if (self) action(*self);
+    if (self)
+      action(*self);
   });
 }
 
@@ -118,47 +135,56 @@ void ServicesTestPanel::Start() {
   coin.emplace("coin");
   engine::Ref<ServicesTestPanel> self(this);
   coin->OnChanged.Add([self](int v) {
-    if (self) self->UpdateCoin(v);
+    if (self)
+      self->UpdateCoin(v);
   });
   UpdateCoin(coin->Value());
 
   if (dropdownRemoteKey) {
     std::vector<std::string> keys;
-    for (auto& [key, name] : RemoteConfigKeyNames()) {
-      if (static_cast<int>(key) < 0 || static_cast<int>(key) > 9) continue;
+    for (auto &[key, name] : RemoteConfigKeyNames()) {
+      if (static_cast<int>(key) < 0 || static_cast<int>(key) > 9)
+        continue;
       keys.push_back(name);
     }
     dropdownRemoteKey->ClearOptions();
     dropdownRemoteKey->AddOptions(keys);
   }
-  Bind(btnLogRemote, [](ServicesTestPanel& p) { p.LogRemote(); });
+  Bind(btnLogRemote, [](ServicesTestPanel &p) { p.LogRemote(); });
   for (size_t i = 0; i < showButtons.size(); ++i)
-    Bind(showButtons[i], [i](ServicesTestPanel& p) { p.ShowTab(static_cast<int>(i)); });
+    Bind(showButtons[i],
+         [i](ServicesTestPanel &p) { p.ShowTab(static_cast<int>(i)); });
 }
 
 void ServicesTestPanel::LogRemote() {
-  if (!dropdownRemoteKey) return;
+  if (!dropdownRemoteKey)
+    return;
   std::string k = dropdownRemoteKey->SelectedText();
-  auto* fb = Kernel::Resolve<FireBaseController>();
-  SharedRemoteConfigController* rc = fb ? fb->remoteConfigController.get() : nullptr;
+  auto *fb = Kernel::Resolve<FireBaseController>();
+  SharedRemoteConfigController *rc =
+      fb ? fb->remoteConfigController.get() : nullptr;
   if (!rc) {
     UIDebugLog::Log("no remote configuration: " + k + " is not shown");
     return;
   }
-  if (const BaseRemoteConfigDefault* entry = rc->GetDefault(k)) UIDebugLog::Log(k + ": " + entry->GetDefaultString(true));
+  if (const BaseRemoteConfigDefault *entry = rc->GetDefault(k))
+    UIDebugLog::Log(k + ": " + entry->GetDefaultString(true));
 }
 
 void ServicesTestPanel::ShowTab(int i) {
   for (size_t n = 0; n < showObjects.size(); ++n)
-    if (showObjects[n]) showObjects[n]->SetActive(static_cast<int>(n) == i);
+    if (showObjects[n])
+      showObjects[n]->SetActive(static_cast<int>(n) == i);
 }
 
 void ServicesTestPanel::UpdateCoin(int value) {
-  if (textCoin) textCoin->text = std::to_string(value);
+  if (textCoin)
+    textCoin->text = std::to_string(value);
 }
 
 void ServicesTestPanel::GetReward() {
-  if (!coin) coin.emplace("coin");
+  if (!coin)
+    coin.emplace("coin");
   coin->SetValue(coin->Value() + 100);
 }
 
@@ -170,68 +196,92 @@ void ServicesTestPanel::DeleteAllPref() {
 }
 
 void ServicesTestPanel::OnKernelLoaded() {
-  AdsTestHooks& ads = AdsTestHooks::Get();
+  AdsTestHooks &ads = AdsTestHooks::Get();
   if (watchAdsButton) {
     watchAdsButton->interactable = ads.IsVideoAdsReady && ads.IsVideoAdsReady();
     if (ads.OnVideoLoaded) {
       engine::Ref<engine::Button> button = watchAdsButton;
       // Removed when the panel goes: the ad manager outlives the test scene.
       m_Removers.push_back(ads.OnVideoLoaded([button](bool ready) {
-        if (button) button->interactable = ready;
+        if (button)
+          button->interactable = ready;
       }));
     }
-    Bind(watchAdsButton, [](ServicesTestPanel& p) {
+    Bind(watchAdsButton, [](ServicesTestPanel &p) {
       engine::Ref<ServicesTestPanel> self(&p);
-      CallAds(AdsTestHooks::Get().ShowVideoAds, "ShowVideoAds",
-              [self] {
-                if (self) self->GetReward();
-              },
-              std::make_shared<Pelvo::PelvoLogVideoRewarded>());
+      CallAds(
+          AdsTestHooks::Get().ShowVideoAds, "ShowVideoAds",
+          [self] {
+            if (self)
+              self->GetReward();
+          },
+          std::make_shared<Pelvo::PelvoLogVideoRewarded>());
     });
   }
-  Bind(btnBannerShow, [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().ShowBanner, "ShowBanner"); });
-  Bind(btnBannerHide, [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().HideBanner, "HideBanner"); });
-  Bind(btnBannerSwitchNative, [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", true); });
-  Bind(btnBannerSwitchAdaptive,
-       [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", false); });
-  Bind(btnShowInterstitial, [](ServicesTestPanel& p) {
-    engine::Ref<ServicesTestPanel> self(&p);
-    CallAds(AdsTestHooks::Get().ShowInterstitial, "ShowInterstitial", PelvoLogCreator::CreateDefaultLogInterstitial("test"),
-            false, false,
-            [self] {
-              if (self) self->CallbackInter();
-            },
-            0);
+  Bind(btnBannerShow, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().ShowBanner, "ShowBanner");
   });
-  Bind(btnShowMrec, [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().ShowMrecBanner, "ShowMrecBanner"); });
-  Bind(btnHideMrec, [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().HideMrecBanner, "HideMrecBanner"); });
-  Bind(btnShowCollapsible,
-       [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().ShowCollapsibleBanner, "ShowCollapsibleBanner"); });
-  Bind(btnHideCollapsible,
-       [](ServicesTestPanel&) { CallAds(AdsTestHooks::Get().HideCollapsibleBanner, "HideCollapsibleBanner"); });
-  Bind(btnShowNativeAd, [](ServicesTestPanel& p) {
-    AdsTestHooks& h = AdsTestHooks::Get();
-    if (!h.IsNativeAdReady || !h.ShowNativeAd || !h.IsNativeAdReady()) return;
+  Bind(btnBannerHide, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().HideBanner, "HideBanner");
+  });
+  Bind(btnBannerSwitchNative, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", true);
+  });
+  Bind(btnBannerSwitchAdaptive, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", false);
+  });
+  Bind(btnShowInterstitial, [](ServicesTestPanel &p) {
+    engine::Ref<ServicesTestPanel> self(&p);
+    CallAds(
+        AdsTestHooks::Get().ShowInterstitial, "ShowInterstitial",
+        PelvoLogCreator::CreateDefaultLogInterstitial("test"), false, false,
+        [self] {
+          if (self)
+            self->CallbackInter();
+        },
+        0);
+  });
+  Bind(btnShowMrec, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().ShowMrecBanner, "ShowMrecBanner");
+  });
+  Bind(btnHideMrec, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().HideMrecBanner, "HideMrecBanner");
+  });
+  Bind(btnShowCollapsible, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().ShowCollapsibleBanner, "ShowCollapsibleBanner");
+  });
+  Bind(btnHideCollapsible, [](ServicesTestPanel &) {
+    CallAds(AdsTestHooks::Get().HideCollapsibleBanner, "HideCollapsibleBanner");
+  });
+  Bind(btnShowNativeAd, [](ServicesTestPanel &p) {
+    AdsTestHooks &h = AdsTestHooks::Get();
+    if (!h.IsNativeAdReady || !h.ShowNativeAd || !h.IsNativeAdReady())
+      return;
     // The view shows while the ad is put into it; no ad, no view.
     bool wasActive = p.nativeAdView && p.nativeAdView->activeSelf();
-    if (p.nativeAdView) p.nativeAdView->SetActive(true);
-    if (!h.ShowNativeAd(p.nativeAdText.get(), p.nativeAdIcon.get(), p.clickableAd.get()) && p.nativeAdView)
+    if (p.nativeAdView)
+      p.nativeAdView->SetActive(true);
+    if (!h.ShowNativeAd(p.nativeAdText.get(), p.nativeAdIcon.get(),
+                        p.clickableAd.get()) &&
+        p.nativeAdView)
       p.nativeAdView->SetActive(wasActive);
   });
-  Bind(btnHideNativeAd, [](ServicesTestPanel& p) {
-    if (p.nativeAdView) p.nativeAdView->SetActive(false);
+  Bind(btnHideNativeAd, [](ServicesTestPanel &p) {
+    if (p.nativeAdView)
+      p.nativeAdView->SetActive(false);
     CallAds(AdsTestHooks::Get().HideNativeAd, "HideNativeAd");
   });
-  Bind(btnDeleteAllPref, [](ServicesTestPanel& p) { p.DeleteAllPref(); });
+  Bind(btnDeleteAllPref, [](ServicesTestPanel &p) { p.DeleteAllPref(); });
 }
 
 void ServicesTestPanel::OnDestroy() {
-  for (auto& remove : m_Removers)
-    if (remove) remove();
+  for (auto &remove : m_Removers)
+    if (remove)
+      remove();
   m_Removers.clear();
 }
 
-void ServicesTestPanel::Reflect(engine::TypeBuilder<ServicesTestPanel>& t) {
+void ServicesTestPanel::Reflect(engine::TypeBuilder<ServicesTestPanel> &t) {
   t.Field("textCoin", &ServicesTestPanel::textCoin)
       .Field("showButtons", &ServicesTestPanel::showButtons)
       .Field("showObjects", &ServicesTestPanel::showObjects)
@@ -239,7 +289,8 @@ void ServicesTestPanel::Reflect(engine::TypeBuilder<ServicesTestPanel>& t) {
       .Field("btnBannerShow", &ServicesTestPanel::btnBannerShow)
       .Field("btnBannerHide", &ServicesTestPanel::btnBannerHide)
       .Field("btnBannerSwitchNative", &ServicesTestPanel::btnBannerSwitchNative)
-      .Field("btnBannerSwitchAdaptive", &ServicesTestPanel::btnBannerSwitchAdaptive)
+      .Field("btnBannerSwitchAdaptive",
+             &ServicesTestPanel::btnBannerSwitchAdaptive)
       .Field("btnShowInterstitial", &ServicesTestPanel::btnShowInterstitial)
       .Field("btnShowMrec", &ServicesTestPanel::btnShowMrec)
       .Field("btnHideMrec", &ServicesTestPanel::btnHideMrec)
@@ -262,10 +313,11 @@ void ServicesTestPanel::Reflect(engine::TypeBuilder<ServicesTestPanel>& t) {
 // ---- BuiltInButtonTestSdk ----
 
 void BuiltInButtonTestSdk::Start() {
-  if (auto* b = GetComponent<engine::Button>()) {
+  if (auto *b = GetComponent<engine::Button>()) {
     engine::Ref<BuiltInButtonTestSdk> self(this);
     b->onClick.AddListener([self] {
-      if (self) self->OnClick();
+      if (self)
+        self->OnClick();
     });
   }
 }
@@ -273,59 +325,79 @@ void BuiltInButtonTestSdk::Start() {
 void BuiltInButtonTestSdk::OnClick() { Handler(Enum); }
 
 void BuiltInButtonTestSdk::Handler(BuiltInFunctionTestSdk action) {
-  AdsTestHooks& ads = AdsTestHooks::Get();
+  AdsTestHooks &ads = AdsTestHooks::Get();
   switch (action) {
-    case BuiltInFunctionTestSdk::FillTestAds: CallAds(ads.EnableTestAdsThenClearAds, "EnableTestAdsThenClearAds"); return;
-    case BuiltInFunctionTestSdk::ShowAdsIds: CallAds(ads.ShowAdsIds, "ShowAdsIds"); return;
-    case BuiltInFunctionTestSdk::ShowStatistics: ShowStatistic(); return;
-    case BuiltInFunctionTestSdk::Vibrate: return;
-    case BuiltInFunctionTestSdk::AdmobInspector: CallAds(ads.ShowDebugInspector, "ShowDebugInspector"); return;
-    case BuiltInFunctionTestSdk::ShowInters:
-      CallAds(ads.ShowInterstitial, "ShowInterstitial", PelvoLogCreator::CreateDefaultLogInterstitial("test"), false,
-              true, std::function<void()>(), 0);
-      return;
-    case BuiltInFunctionTestSdk::LogStartLevel1000: {
-      auto e = std::make_shared<Pelvo::PelvoLogLevelStart>();
-      e->setUserProperty = true;
-      e->level = 1000;
-      e->Post(false);
-      return;
-    }
-    case BuiltInFunctionTestSdk::OnScreenDebugLog:
-      if (Kernel* k = Kernel::kernel()) k->AddOnScreenDebugLog();
-      return;
-    case BuiltInFunctionTestSdk::OnScreenUiDebugLog:
-      if (Kernel* k = Kernel::kernel()) k->AddOnScreenDebugLog2();
-      return;
+  case BuiltInFunctionTestSdk::FillTestAds:
+    CallAds(ads.EnableTestAdsThenClearAds, "EnableTestAdsThenClearAds");
+    return;
+  case BuiltInFunctionTestSdk::ShowAdsIds:
+    CallAds(ads.ShowAdsIds, "ShowAdsIds");
+    return;
+  case BuiltInFunctionTestSdk::ShowStatistics:
+    ShowStatistic();
+    return;
+  case BuiltInFunctionTestSdk::Vibrate:
+    return;
+  case BuiltInFunctionTestSdk::AdmobInspector:
+    CallAds(ads.ShowDebugInspector, "ShowDebugInspector");
+    return;
+  case BuiltInFunctionTestSdk::ShowInters:
+    CallAds(ads.ShowInterstitial, "ShowInterstitial",
+            PelvoLogCreator::CreateDefaultLogInterstitial("test"), false, true,
+            std::function<void()>(), 0);
+    return;
+  case BuiltInFunctionTestSdk::LogStartLevel1000: {
+    auto e = std::make_shared<Pelvo::PelvoLogLevelStart>();
+    e->setUserProperty = true;
+    e->level = 1000;
+    e->Post(false);
+    return;
   }
-  throw std::out_of_range("BuiltInButtonTestSdk.Handler: no action " + std::to_string(static_cast<int>(action)));
+  case BuiltInFunctionTestSdk::OnScreenDebugLog:
+    if (Kernel *k = Kernel::kernel())
+      k->AddOnScreenDebugLog();
+    return;
+  case BuiltInFunctionTestSdk::OnScreenUiDebugLog:
+    if (Kernel *k = Kernel::kernel())
+      k->AddOnScreenDebugLog2();
+    return;
+  }
+  throw std::out_of_range("BuiltInButtonTestSdk.Handler: no action " +
+                          std::to_string(static_cast<int>(action)));
 }
 
 void BuiltInButtonTestSdk::ShowStatistic() {
   UIDebugLog::Log("refreshRate:" + std::to_string(FramePacing::refreshRate));
-  UIDebugLog::Log(fmt::format("Screen.safeArea.height:{}", engine::Screen::safeArea().height));
+  UIDebugLog::Log(fmt::format("Screen.safeArea.height:{}",
+                              engine::Screen::safeArea().height));
   UIDebugLog::Log("Screen.height:" + std::to_string(engine::Screen::height));
 }
 
-void BuiltInButtonTestSdk::Reflect(engine::TypeBuilder<BuiltInButtonTestSdk>& t) {
-  t.Field("Enum", &BuiltInButtonTestSdk::Enum).Method("OnClick", &BuiltInButtonTestSdk::OnClick);
+void BuiltInButtonTestSdk::Reflect(
+    engine::TypeBuilder<BuiltInButtonTestSdk> &t) {
+  t.Field("Enum", &BuiltInButtonTestSdk::Enum)
+      .Method("OnClick", &BuiltInButtonTestSdk::OnClick);
 }
 
 // ---- SetPlayerPref ----
 
 void SetPlayerPref::Start() {
-  if (input) input->SetTextWithoutNotify(PlayerPrefs::GetString(playerPrefKey, ""));
+  if (input)
+    input->SetTextWithoutNotify(PlayerPrefs::GetString(playerPrefKey, ""));
   if (button) {
     engine::Ref<SetPlayerPref> self(this);
     button->onClick.AddListener([self] {
-      if (self) self->Store();
+      if (self)
+        self->Store();
     });
   }
 }
 
-void SetPlayerPref::Store() { PlayerPrefs::SetString(playerPrefKey, input ? input->text : std::string()); }
+void SetPlayerPref::Store() {
+  PlayerPrefs::SetString(playerPrefKey, input ? input->text : std::string());
+}
 
-void SetPlayerPref::Reflect(engine::TypeBuilder<SetPlayerPref>& t) {
+void SetPlayerPref::Reflect(engine::TypeBuilder<SetPlayerPref> &t) {
   t.Field("playerPrefKey", &SetPlayerPref::playerPrefKey)
       .Field("input", &SetPlayerPref::input)
       .Field("button", &SetPlayerPref::button);
@@ -334,24 +406,27 @@ void SetPlayerPref::Reflect(engine::TypeBuilder<SetPlayerPref>& t) {
 // ---- ShowTestPopupButton ----
 
 void ShowTestPopupButton::Start() {
-  if (auto* b = GetComponent<engine::Button>()) {
+  if (auto *b = GetComponent<engine::Button>()) {
     engine::Ref<ShowTestPopupButton> self(this);
     b->onClick.AddListener([self] {
-      if (self) self->Toggle();
+      if (self)
+        self->Toggle();
     });
   }
 }
 
 void ShowTestPopupButton::Toggle() {
   if (!testPopup) {
-    if (auto* w = engine::World::CurrentOrNull()) testPopup = w->FindObjectOfType<TestPopup>(true);
+    if (auto *w = engine::World::CurrentOrNull())
+      testPopup = w->FindObjectOfType<TestPopup>(true);
   }
-  if (!testPopup) return;
-  engine::GameObject* go = testPopup->gameObject();
+  if (!testPopup)
+    return;
+  engine::GameObject *go = testPopup->gameObject();
   go->SetActive(!go->activeSelf());
 }
 
-void ShowTestPopupButton::Reflect(engine::TypeBuilder<ShowTestPopupButton>& t) {
+void ShowTestPopupButton::Reflect(engine::TypeBuilder<ShowTestPopupButton> &t) {
   t.Method("Toggle", &ShowTestPopupButton::Toggle);
 }
 
@@ -359,7 +434,7 @@ void ShowTestPopupButton::Reflect(engine::TypeBuilder<ShowTestPopupButton>& t) {
 
 void TestGameManager::OnKernelLoaded() {
   CallAds(AdsTestHooks::Get().CheckShowBanner, "CheckShowBanner");
-  if (auto* fb = Kernel::Resolve<FireBaseController>())
+  if (auto *fb = Kernel::Resolve<FireBaseController>())
     fb->LogEvent("start_game");
   else
     UIDebugLog::Log("no analytics service: start_game not sent");
@@ -367,69 +442,88 @@ void TestGameManager::OnKernelLoaded() {
 
 // ---- FpsDebugController ----
 
-int FpsDebugController::LabelFontSize() { return static_cast<int>(engine::Screen::height * 1.5f / 100.f); }
+int FpsDebugController::LabelFontSize() {
+  return static_cast<int>(engine::Screen::height * 1.5f / 100.f);
+}
 
 void FpsDebugController::OnEnable() {
-  if (setOnRootWhenEnable) transform()->SetParent(nullptr);
-  auto* w = engine::World::CurrentOrNull();
-  if (!w || m_Window) return;
+  if (setOnRootWhenEnable)
+    transform()->SetParent(nullptr);
+  auto *w = engine::World::CurrentOrNull();
+  if (!w || m_Window)
+    return;
   engine::Ref<FpsDebugController> self(this);
   m_Window = w->GetSystem<engine::ImGuiLayer>().AddWindow([self] {
-    if (self) self->OnGUI();
+    if (self)
+      self->OnGUI();
   });
 }
 
 void FpsDebugController::OnDisable() {
-  if (!m_Window) return;
-  if (auto* w = engine::World::CurrentOrNull()) w->GetSystem<engine::ImGuiLayer>().RemoveWindow(m_Window);
+  if (!m_Window)
+    return;
+  if (auto *w = engine::World::CurrentOrNull())
+    w->GetSystem<engine::ImGuiLayer>().RemoveWindow(m_Window);
   m_Window = 0;
 }
 
-void FpsDebugController::SetLabel(const engine::Ref<engine::Button>& button, const std::string& text) {
-  if (!button) return;
-  if (auto* label = button->GetComponentInChildren<engine::Text>()) label->text = text;
+void FpsDebugController::SetLabel(const engine::Ref<engine::Button> &button,
+                                  const std::string &text) {
+  if (!button)
+    return;
+  if (auto *label = button->GetComponentInChildren<engine::Text>())
+    label->text = text;
 }
 
 void FpsDebugController::Start() {
   engine::Ref<FpsDebugController> self(this);
   if (changeFpsButton) {
     changeFpsButton->onClick.AddListener([self] {
-      if (self) self->ChangeFps();
+      if (self)
+        self->ChangeFps();
     });
-    SetLabel(changeFpsButton, fmt::format("fps ({})", engine::Application::targetFrameRate));
+    SetLabel(changeFpsButton,
+             fmt::format("fps ({})", engine::Application::targetFrameRate));
   }
   if (changeVSyncButton) {
     changeVSyncButton->onClick.AddListener([self] {
-      if (self) self->ChangeVsync();
+      if (self)
+        self->ChangeVsync();
     });
-    SetLabel(changeVSyncButton, fmt::format("vsync ({})", FramePacing::vSyncCount));
+    SetLabel(changeVSyncButton,
+             fmt::format("vsync ({})", FramePacing::vSyncCount));
   }
-  _rect3 = engine::Rect{20, 100, static_cast<float>(engine::Screen::width), engine::Screen::height * 2.f / 100.f};
+  _rect3 = engine::Rect{20, 100, static_cast<float>(engine::Screen::width),
+                        engine::Screen::height * 2.f / 100.f};
 }
 
 void FpsDebugController::Update() {
-  _deltaTime += (static_cast<float>(engine::Time::unscaledDeltaTime) - _deltaTime) * 0.1f;
+  _deltaTime +=
+      (static_cast<float>(engine::Time::unscaledDeltaTime) - _deltaTime) * 0.1f;
 }
 
 void FpsDebugController::ChangeFps() {
   fps += 1;
   if (fps == 5) {
     fps = -1;
-    engine::Application::targetFrameRate = -1;  // the platform's default rate
+    engine::Application::targetFrameRate = -1; // the platform's default rate
     return;
   }
   engine::Application::targetFrameRate = (fps % 4) * 30 + 30;
-  SetLabel(changeFpsButton, fmt::format("fps ({})", engine::Application::targetFrameRate));
+  SetLabel(changeFpsButton,
+           fmt::format("fps ({})", engine::Application::targetFrameRate));
 }
 
 void FpsDebugController::ChangeVsync() {
   vSync += 1;
   FramePacing::vSyncCount = vSync % 4;
-  SetLabel(changeVSyncButton, fmt::format("vsync ({})", FramePacing::vSyncCount));
+  SetLabel(changeVSyncButton,
+           fmt::format("vsync ({})", FramePacing::vSyncCount));
 }
 
 std::string FpsDebugController::LabelText() const {
-  std::string tail = fmt::format("targetFR={}/vSyncCount={}/refresh-rate=", engine::Application::targetFrameRate,
+  std::string tail = fmt::format("targetFR={}/vSyncCount={}/refresh-rate=",
+                                 engine::Application::targetFrameRate,
                                  FramePacing::vSyncCount) +
                      std::to_string(FramePacing::refreshRate);
   float ms = _deltaTime * 1000.f;
@@ -439,12 +533,18 @@ std::string FpsDebugController::LabelText() const {
 
 void FpsDebugController::OnGUI() {
   ImGui::SetNextWindowPos(ImVec2(_rect3.x, _rect3.y), ImGuiCond_Always);
-  ImGui::SetNextWindowSize(ImVec2(std::max(_rect3.width, 1.f), std::max(_rect3.height, 1.f)), ImGuiCond_Always);
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
-                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
-  std::string name = "FpsDebugController##" + std::to_string(reinterpret_cast<uintptr_t>(this));
+  ImGui::SetNextWindowSize(
+      ImVec2(std::max(_rect3.width, 1.f), std::max(_rect3.height, 1.f)),
+      ImGuiCond_Always);
+  ImGuiWindowFlags flags =
+      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+      ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+      ImGuiWindowFlags_NoFocusOnAppearing;
+  std::string name = "FpsDebugController##" +
+                     std::to_string(reinterpret_cast<uintptr_t>(this));
   if (ImGui::Begin(name.c_str(), nullptr, flags)) {
-    ImGui::SetWindowFontScale(static_cast<float>(std::max(LabelFontSize(), 1)) / 13.0f);
+    ImGui::SetWindowFontScale(static_cast<float>(std::max(LabelFontSize(), 1)) /
+                              13.0f);
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 1, 0.5f, 1));
     std::string text = LabelText();
     ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
@@ -453,7 +553,7 @@ void FpsDebugController::OnGUI() {
   ImGui::End();
 }
 
-void FpsDebugController::Reflect(engine::TypeBuilder<FpsDebugController>& t) {
+void FpsDebugController::Reflect(engine::TypeBuilder<FpsDebugController> &t) {
   t.Field("fps", &FpsDebugController::fps)
       .Field("vSync", &FpsDebugController::vSync)
       .Field("changeFpsButton", &FpsDebugController::changeFpsButton)
@@ -468,22 +568,29 @@ void FpsDebugController::Reflect(engine::TypeBuilder<FpsDebugController>& t) {
 std::string PelvoExtenstions::GetAdmobTestDeviceID() {
   try {
     platform::AndroidJavaClass player(platform::AndroidBridge::PlayerClass);
-    auto activity = player.GetStatic<platform::AndroidJavaObject>("currentActivity");
-    auto resolver = activity.Call<platform::AndroidJavaObject>("getContentResolver");
+    auto activity =
+        player.GetStatic<platform::AndroidJavaObject>("currentActivity");
+    auto resolver =
+        activity.Call<platform::AndroidJavaObject>("getContentResolver");
     platform::AndroidJavaClass secure("android.provider.Settings$Secure");
-    std::string id = secure.CallStatic<std::string>("getString", resolver, std::string("android_id"));
+    std::string id = secure.CallStatic<std::string>("getString", resolver,
+                                                    std::string("android_id"));
     std::string hex = Md5Hex(id);
-    if (hex.size() < 32) hex.insert(0, 32 - hex.size(), '0');
+    if (hex.size() < 32)
+      hex.insert(0, 32 - hex.size(), '0');
     return hex;
-  } catch (const platform::AndroidJavaException& e) {
-    engine::Debug::LogError(std::string("PelvoExtenstions: the device id cannot be read: ") + e.what());
+  } catch (const platform::AndroidJavaException &e) {
+    engine::Debug::LogError(
+        std::string("PelvoExtenstions: the device id cannot be read: ") +
+        e.what());
     return "";
   }
 }
 
 void PelvoExtenstions::SetTestDeviceAdmob(bool remove) {
   std::string id = GetAdmobTestDeviceID();
-  for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char &c : id)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   UIDebugLog::Log(id);
   if (remove)
     PlayerPrefs::DeleteKey("test_device_id");
@@ -493,11 +600,15 @@ void PelvoExtenstions::SetTestDeviceAdmob(bool remove) {
 
 std::string Util::CreateUserId() {
   static std::mt19937 rng{std::random_device{}()};
-  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static const char *alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::uniform_int_distribution<int> pick(0, 61);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine::Time::Now().time_since_epoch()).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                engine::Time::Now().time_since_epoch())
+                .count();
   std::string id = std::to_string(ms) + "-";
-  for (int i = 0; i < 24; ++i) id += alphabet[pick(rng)];
+  for (int i = 0; i < 24; ++i)
+    id += alphabet[pick(rng)];
   return id;
 }
 
@@ -510,4 +621,4 @@ ENGINE_REGISTER(ShowTestPopupButton)
 ENGINE_REGISTER(TestGameManager)
 ENGINE_REGISTER(FpsDebugController)
 
-}  // namespace sdk
+} // namespace sdk

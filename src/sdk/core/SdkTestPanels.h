@@ -26,39 +26,46 @@ class Button;
 class Image;
 class InputField;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 namespace sdk {
 
 namespace Pelvo {
 class PelvoLogVideoRewarded;
 class PelvoLogShowInterstitial;
-}  // namespace Pelvo
+} // namespace Pelvo
 
 // The ad manager's operations the test tools use.
 struct AdsTestHooks {
   std::function<bool()> IsVideoAdsReady;
   // Adds a handler of the rewarded ad's availability; answers its remover.
   std::function<std::function<void()>(std::function<void(bool)>)> OnVideoLoaded;
-  std::function<void(std::function<void()> onReward, std::shared_ptr<Pelvo::PelvoLogVideoRewarded> log)> ShowVideoAds;
+  std::function<void(std::function<void()> onReward,
+                     std::shared_ptr<Pelvo::PelvoLogVideoRewarded> log)>
+      ShowVideoAds;
   std::function<void()> ShowBanner, HideBanner;
   std::function<void(bool native)> SwitchBanner;
-  std::function<void(std::shared_ptr<Pelvo::PelvoLogShowInterstitial> log, bool isOnFocus, bool conditionLevel,
+  std::function<void(std::shared_ptr<Pelvo::PelvoLogShowInterstitial> log,
+                     bool isOnFocus, bool conditionLevel,
                      std::function<void()> actionAfterAds, int loadingIndex)>
       ShowInterstitial;
-  std::function<void()> ShowMrecBanner, HideMrecBanner, ShowCollapsibleBanner, HideCollapsibleBanner;
+  std::function<void()> ShowMrecBanner, HideMrecBanner, ShowCollapsibleBanner,
+      HideCollapsibleBanner;
   std::function<bool()> IsNativeAdReady;
-  // Shows the ready native ad in the text, icon and clickable object; false when there is none.
-  std::function<bool(engine::Text*, engine::Image*, engine::GameObject*)> ShowNativeAd;
-  std::function<void()> HideNativeAd, EnableTestAdsThenClearAds, ShowAdsIds, ShowDebugInspector, CheckShowBanner;
+  // Shows the ready native ad in the text, icon and clickable object; false
+  // when there is none.
+  std::function<bool(engine::Text *, engine::Image *, engine::GameObject *)>
+      ShowNativeAd;
+  std::function<void()> HideNativeAd, EnableTestAdsThenClearAds, ShowAdsIds,
+      ShowDebugInspector, CheckShowBanner;
 
-  static AdsTestHooks& Get();
+  static AdsTestHooks &Get();
 };
 
 // Frame pacing figures the engine's frame loop does not keep itself.
 struct FramePacing {
   static inline int vSyncCount = 0;
-  static inline int refreshRate = 60;  // the display's, in Hz
+  static inline int refreshRate = 60; // the display's, in Hz
 };
 
 enum class BuiltInFunctionTestSdk {
@@ -72,19 +79,20 @@ enum class BuiltInFunctionTestSdk {
   OnScreenDebugLog = 9,
   OnScreenUiDebugLog = 10
 };
-const std::vector<std::pair<BuiltInFunctionTestSdk, const char*>>& EngineEnumNames(BuiltInFunctionTestSdk*);
+const std::vector<std::pair<BuiltInFunctionTestSdk, const char *>> &
+EngineEnumNames(BuiltInFunctionTestSdk *);
 
 // A drop-down list of texts: its button steps through the options and the
 // caption shows the selected one.
 class SdkDropdown : public engine::Script {
   ENGINE_OBJECT(SdkDropdown, engine::Script)
- public:
+public:
   std::vector<std::string> options;
   int value = 0;
   engine::Ref<engine::Text> captionText;
 
   void ClearOptions();
-  void AddOptions(const std::vector<std::string>& add);
+  void AddOptions(const std::vector<std::string> &add);
   void SetValue(int v);
   // The button's click: the next option (after the last, the first).
   void Next();
@@ -92,23 +100,24 @@ class SdkDropdown : public engine::Script {
   std::string SelectedText() const;
 
   void Awake() override;
-  static void Reflect(engine::TypeBuilder<SdkDropdown>& t);
+  static void Reflect(engine::TypeBuilder<SdkDropdown> &t);
 
- private:
+private:
   void RefreshCaption();
 };
 
 class ServicesTestPanel : public KernelLoadedView {
   ENGINE_OBJECT(ServicesTestPanel, KernelLoadedView)
- public:
+public:
   engine::Ref<engine::Text> textCoin;
   std::optional<PlayerPrefInt> coin;
   // Tab buttons and their pages, in parallel.
   std::vector<engine::Ref<engine::Button>> showButtons;
   std::vector<engine::Ref<engine::GameObject>> showObjects;
-  engine::Ref<engine::Button> watchAdsButton, btnBannerShow, btnBannerHide, btnBannerSwitchNative,
-      btnBannerSwitchAdaptive, btnShowInterstitial, btnShowMrec, btnHideMrec, btnShowCollapsible,
-      btnHideCollapsible, btnShowNativeAd, btnHideNativeAd, btnDeleteAllPref, btnLogRemote;
+  engine::Ref<engine::Button> watchAdsButton, btnBannerShow, btnBannerHide,
+      btnBannerSwitchNative, btnBannerSwitchAdaptive, btnShowInterstitial,
+      btnShowMrec, btnHideMrec, btnShowCollapsible, btnHideCollapsible,
+      btnShowNativeAd, btnHideNativeAd, btnDeleteAllPref, btnLogRemote;
   engine::Ref<SdkDropdown> dropdownRemoteKey;
   engine::Ref<engine::GameObject> nativeAdView;
   engine::Ref<engine::Text> nativeAdText;
@@ -128,16 +137,17 @@ class ServicesTestPanel : public KernelLoadedView {
   // The wipe button.
   void DeleteAllPref();
 
-  static void Reflect(engine::TypeBuilder<ServicesTestPanel>& t);
+  static void Reflect(engine::TypeBuilder<ServicesTestPanel> &t);
 
- private:
-  void Bind(const engine::Ref<engine::Button>& button, std::function<void(ServicesTestPanel&)> action);
+private:
+  void Bind(const engine::Ref<engine::Button> &button,
+            std::function<void(ServicesTestPanel &)> action);
   std::vector<std::function<void()>> m_Removers;
 };
 
 class BuiltInButtonTestSdk : public engine::Script {
   ENGINE_OBJECT(BuiltInButtonTestSdk, engine::Script)
- public:
+public:
   BuiltInFunctionTestSdk Enum = BuiltInFunctionTestSdk::FillTestAds;
 
   void Start() override;
@@ -147,12 +157,12 @@ class BuiltInButtonTestSdk : public engine::Script {
   // Three lines: the refresh rate, the safe area's height, the screen height.
   static void ShowStatistic();
 
-  static void Reflect(engine::TypeBuilder<BuiltInButtonTestSdk>& t);
+  static void Reflect(engine::TypeBuilder<BuiltInButtonTestSdk> &t);
 };
 
 class SetPlayerPref : public engine::Script {
   ENGINE_OBJECT(SetPlayerPref, engine::Script)
- public:
+public:
   std::string playerPrefKey = "test_device_id";
   engine::Ref<engine::InputField> input;
   engine::Ref<engine::Button> button;
@@ -160,7 +170,7 @@ class SetPlayerPref : public engine::Script {
   void Start() override;
   // The button's click: stores the field's text under the key.
   void Store();
-  static void Reflect(engine::TypeBuilder<SetPlayerPref>& t);
+  static void Reflect(engine::TypeBuilder<SetPlayerPref> &t);
 };
 
 // A marker: the object a ShowTestPopupButton shows and hides.
@@ -170,19 +180,20 @@ class TestPopup : public engine::Script {
 
 class ShowTestPopupButton : public engine::Script {
   ENGINE_OBJECT(ShowTestPopupButton, engine::Script)
- public:
-  // The first TestPopup of the loaded scenes (inactive ones included), found on first use.
+public:
+  // The first TestPopup of the loaded scenes (inactive ones included), found on
+  // first use.
   engine::Ref<TestPopup> testPopup;
 
   void Start() override;
   // Flips the popup's object (nothing without a popup).
   void Toggle();
-  static void Reflect(engine::TypeBuilder<ShowTestPopupButton>& t);
+  static void Reflect(engine::TypeBuilder<ShowTestPopupButton> &t);
 };
 
 class TestGameManager : public KernelLoadedView {
   ENGINE_OBJECT(TestGameManager, KernelLoadedView)
- public:
+public:
   void OnKernelLoaded() override;
 };
 
@@ -190,7 +201,7 @@ class TestGameManager : public KernelLoadedView {
 // vertical-sync count.
 class FpsDebugController : public engine::Script {
   ENGINE_OBJECT(FpsDebugController, engine::Script)
- public:
+public:
   int fps = 2;
   int vSync = 0;
   engine::Ref<engine::Button> changeFpsButton, changeVSyncButton;
@@ -210,15 +221,16 @@ class FpsDebugController : public engine::Script {
   static int LabelFontSize();
   void OnGUI();
 
-  static void Reflect(engine::TypeBuilder<FpsDebugController>& t);
+  static void Reflect(engine::TypeBuilder<FpsDebugController> &t);
 
- private:
-  static void SetLabel(const engine::Ref<engine::Button>& button, const std::string& text);
+private:
+  static void SetLabel(const engine::Ref<engine::Button> &button,
+                       const std::string &text);
   int m_Window = 0;
 };
 
 class PelvoExtenstions {
- public:
+public:
   // MD5 of the Android secure id, 32 lower-case hexadecimal digits ("" when
   // the id cannot be read; the reason is logged).
   static std::string GetAdmobTestDeviceID();
@@ -228,10 +240,10 @@ class PelvoExtenstions {
 };
 
 class Util {
- public:
+public:
   // Milliseconds since 1970 (UTC) in decimal, "-", then 24 characters of
   // A-Z, a-z and 0-9 drawn by the run's generator.
   static std::string CreateUserId();
 };
 
-}  // namespace sdk
+} // namespace sdk

@@ -14,7 +14,7 @@ using platform::FB;
 using sdk::FacebookController;
 
 class FacebookTest : public SdkTest {
- public:
+public:
   void SetUp() override {
     SdkTest::SetUp();
     FacebookController::AppLeavingRequested.Clear();
@@ -23,19 +23,25 @@ class FacebookTest : public SdkTest {
     FacebookController::AppLeavingRequested.Clear();
     SdkTest::TearDown();
   }
-  void Configure(bool initSucceeds, bool loggedIn, const std::string& loginResult = "success") {
+  void Configure(bool initSucceeds, bool loggedIn,
+                 const std::string &loginResult = "success") {
     auto cfg = *platform::Services::Get();
     cfg.social.initSucceeds = initSucceeds;
     cfg.social.loggedIn = loggedIn;
     cfg.social.loginResult = loginResult;
     platform::Services::Set(cfg);
   }
-  FacebookController* Make(bool login) {
-    auto* fc = world->CreateGameObject("Facebook")->AddComponent<FacebookController>();
+  FacebookController *Make(bool login) {
+    auto *fc =
+        world->CreateGameObject("Facebook")->AddComponent<FacebookController>();
     fc->forceInitialized = false;
     fc->login = login;
-    fc->loggedReadyCallback = [this](const std::string& t) { ready.push_back(t); };
-    fc->onLoggingCallback = [this](const std::string& t) { logged.push_back(t); };
+    fc->loggedReadyCallback = [this](const std::string &t) {
+      ready.push_back(t);
+    };
+    fc->onLoggingCallback = [this](const std::string &t) {
+      logged.push_back(t);
+    };
     fc->loggedEvent = [this](bool in) { events.push_back(in); };
     fc->loggedOutCallback = [this] { ++loggedOut; };
     return fc;
@@ -48,13 +54,14 @@ class FacebookTest : public SdkTest {
   }
   bool StepUntilScale(float scale) {
     for (int i = 0; i < 60; ++i) {
-      if (engine::Time::timeScale == scale) return true;
+      if (engine::Time::timeScale == scale)
+        return true;
       world->Step(0.02f);
     }
     return engine::Time::timeScale == scale;
   }
   std::string Token() const {
-    auto* t = platform::AccessToken::CurrentAccessToken();
+    auto *t = platform::AccessToken::CurrentAccessToken();
     return t ? t->TokenString : "";
   }
   std::vector<std::string> ready, logged;
@@ -63,10 +70,11 @@ class FacebookTest : public SdkTest {
 };
 
 struct StartCase {
-  const char* name;
+  const char *name;
   bool initialisedBefore, initSucceeds, loggedIn, login;
   bool wantInitialized;
-  std::optional<bool> wantReadyToken;  // nullopt: no ready callback; else whether it carries the token
+  std::optional<bool> wantReadyToken; // nullopt: no ready callback; else
+                                      // whether it carries the token
   int wantActivations;
 };
 
@@ -75,20 +83,22 @@ TEST_F(FacebookTest, RegistrationPaths) {
       {"InitialisedLoginOff", true, true, true, false, true, std::nullopt, 1},
       {"InitialisedLoginOn", true, true, true, true, true, true, 1},
       {"InitialisedLoginOnNobodyIn", true, true, false, true, true, false, 1},
-      {"FreshInitReportsWhateverLoginSays", false, true, true, false, true, true, 1},
+      {"FreshInitReportsWhateverLoginSays", false, true, true, false, true,
+       true, 1},
       {"FreshInitNobodyIn", false, true, false, false, true, false, 1},
       {"InitFails", false, false, false, true, false, false, 0},
   };
-  for (const auto& r : rows) {
+  for (const auto &r : rows) {
     SCOPED_TRACE(r.name);
     TearDown();
     SetUp();
     ready.clear();
     log.Clear();
     Configure(r.initSucceeds, r.loggedIn);
-    if (r.initialisedBefore) InitBefore();
+    if (r.initialisedBefore)
+      InitBefore();
     int activationsBefore = FB::ActivateAppCount();
-    auto* fc = Make(r.login);
+    auto *fc = Make(r.login);
     fc->Register();
     world->StepSeconds(0.5, 0.05f);
     EXPECT_EQ(fc->Initialized(), r.wantInitialized);
@@ -102,23 +112,26 @@ TEST_F(FacebookTest, RegistrationPaths) {
         EXPECT_FALSE(ready[0].empty());
       }
     }
-    EXPECT_EQ(log.Count(engine::LogType::Log, "Failed to Initialize the Facebook SDK"), r.initSucceeds ? 0 : 1);
+    EXPECT_EQ(log.Count(engine::LogType::Log,
+                        "Failed to Initialize the Facebook SDK"),
+              r.initSucceeds ? 0 : 1);
   }
 }
 
 TEST_F(FacebookTest, LoginPausesWhileCoveredAndHandsTheTokenToCallbacksOnly) {
   Configure(true, false);
-  auto* fc = Make(false);
+  auto *fc = Make(false);
   fc->Register();
   world->StepSeconds(0.5, 0.05f);
   ASSERT_TRUE(fc->Initialized());
   int leaving = 0;
-  FacebookController::AppLeavingRequested.Add([&](int seconds) { leaving = seconds; });
+  FacebookController::AppLeavingRequested.Add(
+      [&](int seconds) { leaving = seconds; });
 
   fc->LoginWithFacebook();
   EXPECT_EQ(leaving, 10);
   EXPECT_EQ(log.Count(engine::LogType::Log, "LoginWithFacebook"), 1);
-  ASSERT_TRUE(StepUntilScale(0));  // the login screen covers the game
+  ASSERT_TRUE(StepUntilScale(0)); // the login screen covers the game
   world->StepSeconds(0.5, 0.05f);
   EXPECT_EQ(engine::Time::timeScale, 1.f);
   ASSERT_TRUE(FB::IsLoggedIn());
@@ -127,15 +140,18 @@ TEST_F(FacebookTest, LoginPausesWhileCoveredAndHandsTheTokenToCallbacksOnly) {
   EXPECT_EQ(logged[0], Token());
   ASSERT_TRUE(fc->_result.has_value());
   int userIdLines = 0;
-  for (auto& line : log.Lines()) userIdLines += line.message == "100000000000001";
-  EXPECT_EQ(userIdLines, 1);  // the service writes the user id
-  EXPECT_EQ(log.Count(engine::LogType::Log, "Facebook authentication completed"), 1);
-  for (auto& line : log.Lines()) EXPECT_EQ(line.message.find(Token()), std::string::npos) << line.message;
+  for (auto &line : log.Lines())
+    userIdLines += line.message == "100000000000001";
+  EXPECT_EQ(userIdLines, 1); // the service writes the user id
+  EXPECT_EQ(
+      log.Count(engine::LogType::Log, "Facebook authentication completed"), 1);
+  for (auto &line : log.Lines())
+    EXPECT_EQ(line.message.find(Token()), std::string::npos) << line.message;
 }
 
 TEST_F(FacebookTest, ACancelledLoginCallsNothing) {
   Configure(true, false, "cancelled");
-  auto* fc = Make(false);
+  auto *fc = Make(false);
   fc->Register();
   world->StepSeconds(0.5, 0.05f);
   fc->LoginWithFacebook();
@@ -143,29 +159,32 @@ TEST_F(FacebookTest, ACancelledLoginCallsNothing) {
   EXPECT_FALSE(FB::IsLoggedIn());
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(logged.empty());
-  EXPECT_EQ(log.Count(engine::LogType::Log, "Service:Pelvo User cancelled login"), 1);
-  EXPECT_EQ(log.Count(engine::LogType::Log, "no ad manager: the leaving window is not set"), 1);
+  EXPECT_EQ(
+      log.Count(engine::LogType::Log, "Service:Pelvo User cancelled login"), 1);
+  EXPECT_EQ(log.Count(engine::LogType::Log,
+                      "no ad manager: the leaving window is not set"),
+            1);
 }
 
 TEST_F(FacebookTest, LogoutReportsOnceTheSdkConfirms) {
   Configure(true, true);
-  auto* fc = Make(false);
+  auto *fc = Make(false);
   fc->Register();
   world->StepSeconds(0.5, 0.05f);
   ASSERT_TRUE(FB::IsLoggedIn());
   fc->LogOut();
   EXPECT_TRUE(fc->logoutWatchRunning());
-  EXPECT_TRUE(events.empty());  // the SDK has not confirmed yet
+  EXPECT_TRUE(events.empty()); // the SDK has not confirmed yet
   world->StepSeconds(0.5, 0.05f);
   EXPECT_FALSE(FB::IsLoggedIn());
   EXPECT_EQ(events, std::vector<bool>{false});
   EXPECT_EQ(loggedOut, 1);
   EXPECT_FALSE(fc->logoutWatchRunning());
-  fc->LogOut();  // nobody logged in: nothing happens
+  fc->LogOut(); // nobody logged in: nothing happens
   world->StepSeconds(0.5, 0.05f);
   EXPECT_FALSE(fc->logoutWatchRunning());
   EXPECT_EQ(loggedOut, 1);
   EXPECT_EQ(log.Count(engine::LogType::Log, "LogOut"), 2);
 }
 
-}  // namespace
+} // namespace

@@ -13,15 +13,16 @@ namespace {
 using sdk::ForceUpdate;
 
 class ForceUpdateTest : public SdkTest {
- public:
+public:
   void SetUp() override {
     SdkTest::SetUp();
     ForceUpdate::ResetStatics();
     shown.clear();
     hidden = 0;
     log.Clear();
-    ForceUpdate::PopupShown.Add([this](ForceUpdate*, bool close) { shown.push_back(close); });
-    ForceUpdate::PopupHidden.Add([this](ForceUpdate*) { ++hidden; });
+    ForceUpdate::PopupShown.Add(
+        [this](ForceUpdate *, bool close) { shown.push_back(close); });
+    ForceUpdate::PopupHidden.Add([this](ForceUpdate *) { ++hidden; });
   }
   void TearDown() override {
     ForceUpdate::ResetStatics();
@@ -29,19 +30,20 @@ class ForceUpdateTest : public SdkTest {
     engine::Application::identifier = savedIdentifier;
     SdkTest::TearDown();
   }
-  void SetRemote(const std::optional<std::string>& value) {
+  void SetRemote(const std::optional<std::string> &value) {
     auto cfg = *platform::Services::Get();
     cfg.remoteConfig.values.clear();
-    if (value) cfg.remoteConfig.values["force_update"] = *value;
+    if (value)
+      cfg.remoteConfig.values["force_update"] = *value;
     platform::Services::Set(cfg);
   }
   // The component with its popup and close button, as a scene holds it.
-  ForceUpdate* MakeForceUpdate() {
-    auto* go = world->CreateGameObject("ForceUpdate");
+  ForceUpdate *MakeForceUpdate() {
+    auto *go = world->CreateGameObject("ForceUpdate");
     go->SetActive(false);
-    auto* popup = world->CreateGameObject("Popup", go->transform());
-    auto* close = world->CreateGameObject("Close", popup->transform());
-    auto* fu = go->AddComponent<ForceUpdate>();
+    auto *popup = world->CreateGameObject("Popup", go->transform());
+    auto *close = world->CreateGameObject("Close", popup->transform());
+    auto *fu = go->AddComponent<ForceUpdate>();
     fu->popupForceUpdate = popup;
     fu->closeBtn = close;
     go->SetActive(true);
@@ -51,9 +53,12 @@ class ForceUpdateTest : public SdkTest {
     world->StepSeconds(2, 0.05f);
     ASSERT_TRUE(sdk::FireBaseController::FireBaseRemoteReady);
   }
-  static std::string Record(const std::string& version, int interval = 1, bool canClose = true, bool set = true) {
-    return std::string(R"({"set": )") + (set ? "true" : "false") + R"(, "interval": )" + std::to_string(interval) +
-           R"(, "version": ")" + version + R"(", "canClose": )" + (canClose ? "true" : "false") + "}";
+  static std::string Record(const std::string &version, int interval = 1,
+                            bool canClose = true, bool set = true) {
+    return std::string(R"({"set": )") + (set ? "true" : "false") +
+           R"(, "interval": )" + std::to_string(interval) +
+           R"(, "version": ")" + version + R"(", "canClose": )" +
+           (canClose ? "true" : "false") + "}";
   }
   std::vector<bool> shown;
   int hidden = 0;
@@ -63,20 +68,22 @@ class ForceUpdateTest : public SdkTest {
 };
 
 struct VersionCase {
-  const char* installed;
-  const char* minimum;
+  const char *installed;
+  const char *minimum;
   bool wantPopup;
   int wantErrors;
 };
 
 TEST_F(ForceUpdateTest, TheInstalledVersionIsComparedPartByPart) {
   const VersionCase rows[] = {
-      {"1.2", "1.10", true, 0},      {"1.2.0", "1.2", false, 0},    {"1.2", "1.2.0", true, 0},
-      {"1.2.3", "1.2.3", false, 0},  {"1.0.9", "1.0.10", true, 0},  {"2.0", "1.9.9.9", false, 0},
-      {"1.2.3.4", "1.2.3.5", true, 0}, {"1.0.0", "1.x", false, 1},  {"1.0.0", "1", false, 1},
-      {"1.0.0", "1.2.3.4.5", false, 1}, {"1.0.0", "-1.2", false, 1}, {"beta", "1.2", false, 1},
+      {"1.2", "1.10", true, 0},        {"1.2.0", "1.2", false, 0},
+      {"1.2", "1.2.0", true, 0},       {"1.2.3", "1.2.3", false, 0},
+      {"1.0.9", "1.0.10", true, 0},    {"2.0", "1.9.9.9", false, 0},
+      {"1.2.3.4", "1.2.3.5", true, 0}, {"1.0.0", "1.x", false, 1},
+      {"1.0.0", "1", false, 1},        {"1.0.0", "1.2.3.4.5", false, 1},
+      {"1.0.0", "-1.2", false, 1},     {"beta", "1.2", false, 1},
   };
-  for (const auto& r : rows) {
+  for (const auto &r : rows) {
     SCOPED_TRACE(std::string(r.installed) + " vs " + r.minimum);
     TearDown();
     SetUp();
@@ -84,13 +91,14 @@ TEST_F(ForceUpdateTest, TheInstalledVersionIsComparedPartByPart) {
     SetRemote(Record(r.minimum));
     MakeKernelWithAnalytics();
     Fetch();
-    auto* fu = MakeForceUpdate();
+    auto *fu = MakeForceUpdate();
     world->Step();
     EXPECT_EQ(fu->popupShown(), r.wantPopup);
     EXPECT_EQ(fu->popupForceUpdate->activeSelf(), r.wantPopup);
     EXPECT_EQ(fu->updated, !r.wantPopup && r.wantErrors == 0);
     EXPECT_EQ(shown.size(), r.wantPopup ? 1u : 0u);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "is not a version number"), r.wantErrors);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "is not a version number"),
+              r.wantErrors);
   }
 }
 
@@ -99,8 +107,9 @@ TEST_F(ForceUpdateTest, TheCloseButtonShowsOnlyWhenTheUpdateMayBeSkipped) {
     bool canClose;
     int interval;
     bool wantClose;
-  } rows[] = {{true, 0, false}, {true, 3, true}, {false, 3, false}, {false, 0, false}};
-  for (const auto& r : rows) {
+  } rows[] = {
+      {true, 0, false}, {true, 3, true}, {false, 3, false}, {false, 0, false}};
+  for (const auto &r : rows) {
     SCOPED_TRACE(std::to_string(r.canClose) + "/" + std::to_string(r.interval));
     TearDown();
     SetUp();
@@ -108,7 +117,7 @@ TEST_F(ForceUpdateTest, TheCloseButtonShowsOnlyWhenTheUpdateMayBeSkipped) {
     SetRemote(Record("2.0", r.interval, r.canClose));
     MakeKernelWithAnalytics();
     Fetch();
-    auto* fu = MakeForceUpdate();
+    auto *fu = MakeForceUpdate();
     world->Step();
     ASSERT_TRUE(fu->popupShown());
     EXPECT_EQ(fu->closeBtn->activeSelf(), r.wantClose);
@@ -118,15 +127,16 @@ TEST_F(ForceUpdateTest, TheCloseButtonShowsOnlyWhenTheUpdateMayBeSkipped) {
   }
 }
 
-TEST_F(ForceUpdateTest, TheCheckRunsAtTheFirstSuccessfulFetchWhenItStartsBefore) {
+TEST_F(ForceUpdateTest,
+       TheCheckRunsAtTheFirstSuccessfulFetchWhenItStartsBefore) {
   engine::Application::version = "1.0.0";
   SetRemote(Record("1.1"));
   MakeKernelWithAnalytics();
-  auto* fu = MakeForceUpdate();
+  auto *fu = MakeForceUpdate();
   world->Step();
   ASSERT_FALSE(sdk::FireBaseController::FireBaseRemoteReady);
   EXPECT_FALSE(fu->popupShown());
-  EXPECT_FALSE(fu->popupForceUpdate->activeSelf());  // hidden when it starts
+  EXPECT_FALSE(fu->popupForceUpdate->activeSelf()); // hidden when it starts
   Fetch();
   EXPECT_TRUE(fu->popupShown());
   EXPECT_EQ(ForceUpdate::instan(), fu);
@@ -137,11 +147,12 @@ TEST_F(ForceUpdateTest, NoRecordNoCheckAndALaterCallReadsAgain) {
   SetRemote(std::nullopt);
   MakeKernelWithAnalytics();
   Fetch();
-  auto* fu = MakeForceUpdate();
+  auto *fu = MakeForceUpdate();
   world->Step();
   EXPECT_FALSE(fu->popupShown());
   EXPECT_FALSE(fu->data.has_value());
-  fu->data = sdk::ForceUpdateData{true, 1, "3.0", true};  // as a later read would fill it
+  fu->data = sdk::ForceUpdateData{true, 1, "3.0",
+                                  true}; // as a later read would fill it
   fu->CheckForceUpdate();
   EXPECT_TRUE(fu->popupShown());
 }
@@ -151,40 +162,46 @@ TEST_F(ForceUpdateTest, SwitchedOffOrNotAutoCheckingShowsNothing) {
   SetRemote(Record("2.0", 1, true, false));
   MakeKernelWithAnalytics();
   Fetch();
-  auto* off = MakeForceUpdate();
+  auto *off = MakeForceUpdate();
   world->Step();
   EXPECT_FALSE(off->popupShown());
-  auto* noAuto = MakeForceUpdate();
+  auto *noAuto = MakeForceUpdate();
   noAuto->autoCheckOnStart = false;
   noAuto->data = sdk::ForceUpdateData{true, 1, "2.0", true};
   noAuto->CheckForceUpdate();
   EXPECT_FALSE(noAuto->popupShown());
 }
 
-TEST_F(ForceUpdateTest, AMalformedRecordIsRefusedWithoutStoppingTheOtherFetchHandlers) {
+TEST_F(ForceUpdateTest,
+       AMalformedRecordIsRefusedWithoutStoppingTheOtherFetchHandlers) {
   engine::Application::version = "1.0.0";
   SetRemote(R"({"set": "yes", "version": "2.0"})");
   MakeKernelWithAnalytics();
-  auto* fu = MakeForceUpdate();
+  auto *fu = MakeForceUpdate();
   world->Step();
   int later = 0;
-  sdk::SharedRemoteConfigController::OnInitialized().Action.Add([&](bool) { ++later; });
+  sdk::SharedRemoteConfigController::OnInitialized().Action.Add(
+      [&](bool) { ++later; });
   Fetch();
   EXPECT_FALSE(fu->popupShown());
   EXPECT_EQ(later, 1);
-  EXPECT_EQ(log.Count(engine::LogType::Error, "member \"set\" must be true or false; no update is offered"), 1);
+  EXPECT_EQ(
+      log.Count(engine::LogType::Error,
+                "member \"set\" must be true or false; no update is offered"),
+      1);
 }
 
 TEST_F(ForceUpdateTest, TheButtonsLeaveOrKeepThePopupAndOpenTheStorePage) {
   engine::Application::identifier = "com.kravel.book of levels";
-  const std::string page = "https://play.google.com/store/apps/details?id=com.kravel.book%20of%20levels";
+  const std::string page = "https://play.google.com/store/apps/"
+                           "details?id=com.kravel.book%20of%20levels";
   struct Row {
     int interval;
     bool wantHiddenAfterUpdate;
   } rows[] = {{0, false}, {2, true}};
-  for (const auto& r : rows) {
+  for (const auto &r : rows) {
     SCOPED_TRACE(r.interval);
-    auto* fu = MakeForceUpdate();
+    auto *fu = MakeForceUpdate();
     world->Step();
     fu->data = sdk::ForceUpdateData{true, r.interval, "9.0", true};
     fu->CheckForceUpdate();
@@ -199,10 +216,10 @@ TEST_F(ForceUpdateTest, TheButtonsLeaveOrKeepThePopupAndOpenTheStorePage) {
     EXPECT_EQ(fu->popupForceUpdate->activeSelf(), !r.wantHiddenAfterUpdate);
     EXPECT_EQ(calls, r.wantHiddenAfterUpdate ? 1 : 0);
     fu->OnContinueClick();
-    EXPECT_EQ(calls, r.wantHiddenAfterUpdate ? 1 : 0);  // cleared once run
+    EXPECT_EQ(calls, r.wantHiddenAfterUpdate ? 1 : 0); // cleared once run
   }
   // The close button leaves it and runs the callback once; the hook hears it.
-  auto* fu = MakeForceUpdate();
+  auto *fu = MakeForceUpdate();
   world->Step();
   fu->data = sdk::ForceUpdateData{true, 1, "9.0", true};
   fu->CheckForceUpdate();
@@ -215,4 +232,4 @@ TEST_F(ForceUpdateTest, TheButtonsLeaveOrKeepThePopupAndOpenTheStorePage) {
   EXPECT_EQ(hidden, hiddenBefore + 1);
 }
 
-}  // namespace
+} // namespace

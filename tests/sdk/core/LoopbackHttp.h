@@ -18,28 +18,34 @@
 #include "engine/core/World.h"
 
 class LoopbackHttp {
- public:
+public:
   LoopbackHttp() {
-    m_Server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+    m_Server.Get(R"(/.*)",
+                 [this](const httplib::Request &req, httplib::Response &res) {
+                   Answer(req, res);
+                 });
     m_Port = m_Server.bind_to_any_port("127.0.0.1");
     m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
-    while (!m_Server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!m_Server.is_running())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LoopbackHttp() {
     m_Server.stop();
     m_Thread.join();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + path; }
-  void Put(const std::string& path, std::string body) {
+  std::string Url(const std::string &path) const {
+    return "http://127.0.0.1:" + std::to_string(m_Port) + path;
+  }
+  void Put(const std::string &path, std::string body) {
     std::lock_guard lock(m_Mutex);
     m_Files[path] = {std::move(body), 0};
   }
   // GET of `path` announces `announced` bytes, sends `body` and closes.
-  void Truncate(const std::string& path, std::string body, size_t announced) {
+  void Truncate(const std::string &path, std::string body, size_t announced) {
     std::lock_guard lock(m_Mutex);
     m_Files[path] = {std::move(body), announced};
   }
-  int Count(const std::string& path) const {
+  int Count(const std::string &path) const {
     std::lock_guard lock(m_Mutex);
     auto it = m_Counts.find(path);
     return it == m_Counts.end() ? 0 : it->second;
@@ -47,22 +53,24 @@ class LoopbackHttp {
   int Total() const {
     std::lock_guard lock(m_Mutex);
     int n = 0;
-    for (auto& [p, c] : m_Counts) n += c;
+    for (auto &[p, c] : m_Counts)
+      n += c;
     return n;
   }
 
- private:
+private:
   struct File {
     std::string body;
-    size_t announced = 0;  // non-zero: a truncated answer
+    size_t announced = 0; // non-zero: a truncated answer
   };
-  void Answer(const httplib::Request& req, httplib::Response& res) {
+  void Answer(const httplib::Request &req, httplib::Response &res) {
     File f;
     bool found = false;
     {
       std::lock_guard lock(m_Mutex);
       ++m_Counts[req.path];
-      if (auto it = m_Files.find(req.path); it != m_Files.end()) f = it->second, found = true;
+      if (auto it = m_Files.find(req.path); it != m_Files.end())
+        f = it->second, found = true;
     }
     if (!found) {
       res.status = 404;
@@ -74,11 +82,13 @@ class LoopbackHttp {
       return;
     }
     std::string body = f.body;
-    res.set_content_provider(f.announced, "application/octet-stream",
-                             [body](size_t offset, size_t, httplib::DataSink& sink) {
-                               if (offset < body.size()) return sink.write(body.data() + offset, body.size() - offset);
-                               return false;  // closes the connection short of the announced length
-                             });
+    res.set_content_provider(
+        f.announced, "application/octet-stream",
+        [body](size_t offset, size_t, httplib::DataSink &sink) {
+          if (offset < body.size())
+            return sink.write(body.data() + offset, body.size() - offset);
+          return false; // closes the connection short of the announced length
+        });
   }
   httplib::Server m_Server;
   std::thread m_Thread;
@@ -95,16 +105,20 @@ struct ZipEntry {
 };
 
 // A zip archive of the entries, as bytes (built in `scratch`).
-inline std::string MakeZip(const std::vector<ZipEntry>& entries, const std::filesystem::path& scratch) {
+inline std::string MakeZip(const std::vector<ZipEntry> &entries,
+                           const std::filesystem::path &scratch) {
   int err = 0;
-  zip_t* z = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return "";
-  for (const auto& e : entries) {
-    zip_source_t* src = zip_source_buffer(z, e.data.data(), e.data.size(), 0);
-    zip_int64_t i = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
+  zip_t *z = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z)
+    return "";
+  for (const auto &e : entries) {
+    zip_source_t *src = zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    zip_int64_t i =
+        zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW);
     if (i >= 0 && e.link)
-      zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+      zip_file_set_external_attributes(
+          z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+          static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
   }
   zip_close(z);
   std::ifstream f(scratch, std::ios::binary);
@@ -113,10 +127,12 @@ inline std::string MakeZip(const std::vector<ZipEntry>& entries, const std::file
 
 // Steps the world until `done` holds or about `seconds` of wall time passed.
 template <typename F>
-bool StepUntil(engine::World& world, F&& done, double seconds = 10) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+bool StepUntil(engine::World &world, F &&done, double seconds = 10) {
+  auto end =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end)
+      return false;
     world.Step(1.f / 60.f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
