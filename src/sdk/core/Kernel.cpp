@@ -22,6 +22,7 @@
 #include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/RemoteConfigController.h"
 #include "sdk/core/RemoteConfigHelper.h"
+#include "sdk/core/SdkInspector.h"
 #include "sdk/core/UIDebugLog.h"
 
 namespace sdk {
@@ -482,7 +483,7 @@ void Kernel::ShowSdkInfo() {
   if (!ShowSdkInfoRequested.Empty())
     ShowSdkInfoRequested.Invoke();
   else
-    UIDebugLog::Log("ShowSdkInfo: no integration inspector in this build");
+    PelvoSdk::PelvoSdkInspector::GetInstance().ShowInfo();
 }
 
 namespace {

@@ -75,7 +75,7 @@ class Kernel : public engine::Script {
   // Raised when a finished tutorial asks for the banner; the ad manager
   // listens and starts it. Without a listener the request is logged.
   static inline engine::Delegate<> BannerStartRequested;
-  // Raised by ShowSdkInfo; the integration inspector listens and opens.
+  // Raised by ShowSdkInfo instead of opening the built-in integration inspector.
   static inline engine::Delegate<> ShowSdkInfoRequested;
   static ILogParameterValueRetriever* ParameterValueRetriever();
   static void SetParameterValueRetriever(ILogParameterValueRetriever* r);
@@ -134,7 +134,7 @@ class Kernel : public engine::Script {
   static void LogFinishTutorial(int tutIndex);
 
   // ---- tools ----
-  // Opens the integration inspector (through ShowSdkInfoRequested).
+  // Opens the integration inspector (or what ShowSdkInfoRequested's handlers open).
   static void ShowSdkInfo();
   // Opens "https://<helpHost>/home" with the app's and the services' ids as
   // query values (percent-encoded). The callback is not used.

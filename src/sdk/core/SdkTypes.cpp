@@ -13,11 +13,18 @@
 #include "sdk/analytics/FireBaseController.h"
 #include "sdk/analytics/PelvoMilestones.h"
 #include "sdk/core/BaseService.h"
+#include "sdk/core/DownloadLevelManager.h"
+#include "sdk/core/FacebookController.h"
+#include "sdk/core/ForceUpdate.h"
+#include "sdk/core/InspectorAnnotations.h"
 #include "sdk/core/Kernel.h"
 #include "sdk/core/LoadingTransition.h"
 #include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/RemoteConfigController.h"
 #include "sdk/core/RemoteDatabaseScript.h"
+#include "sdk/core/SdkInspector.h"
+#include "sdk/core/SdkTestPanels.h"
+#include "sdk/core/SdkUiScripts.h"
 #include "sdk/core/TextRemoteConfig.h"
 #include "sdk/core/UIDebugLog.h"
 
@@ -60,6 +67,34 @@ void RegisterSdkTypes() {
   AdsInstanceMaxLovin::StaticType();
   AdsManager::StaticType();
   SyncToBanner::StaticType();
+  DownloadLevelManager::StaticType();
+  ForceUpdate::StaticType();
+  FacebookController::StaticType();
+  SdkDropdown::StaticType();
+  ServicesTestPanel::StaticType();
+  BuiltInButtonTestSdk::StaticType();
+  SetPlayerPref::StaticType();
+  TestPopup::StaticType();
+  ShowTestPopupButton::StaticType();
+  TestGameManager::StaticType();
+  FpsDebugController::StaticType();
+  IntScript::StaticType();
+  BoolScript::StaticType();
+  SdkActionScript::StaticType();
+  IntScriptSetActive::StaticType();
+  IntScriptSetInteractable::StaticType();
+  IntScriptSetSprite::StaticType();
+  ActionScriptScaleIn::StaticType();
+  NativeRateUsHandlerScript::StaticType();
+  SdkRateUs::StaticType();
+  StopTime::StaticType();
+  BackgroundFitter::StaticType();
+  AskScriptBase::StaticType();
+  AskGDPRScript::StaticType();
+  JsonSampleCreator::StaticType();
+  NotificationSystem::StaticType();
+  PelvoSdk::RoutineRunner::StaticType();
+  TestConditional::StaticType();
 }
 
 }  // namespace sdk

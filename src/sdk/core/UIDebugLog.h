@@ -28,6 +28,11 @@ ENGINE_ENUM(LogType, {LogType::Bypass, "Bypass"}, {LogType::Ads, "Ads"}, {LogTyp
 // The debug level of the levelled operations (0: all of them log).
 struct TestingSettings {
   static inline int DebugLevel = 0;
+  // The developer tools' switches (all off at start); only DebugLevel is read by the SDK.
+  static inline bool TurnOffBanner = false, TurnOffOnFocusAds = false, SkipRewarded = false,
+                     InternetConnected = false, DebugBreak = false, DebugBreak1 = false;
+  static inline int EpochDayAdd = 0, Param1 = 0;
+  static inline bool CopyPaste = false, DrawPointMap = false, UiLogEnable = false, AlwaysNewDay = false;
 };
 
 class UIDebugLog : public engine::Script {

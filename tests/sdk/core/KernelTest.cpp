@@ -143,14 +143,20 @@ TEST_F(SdkTest, AFinishedTutorialWithoutIndexAsksForTheBanner) {
   EXPECT_EQ(log.Count(engine::LogType::Log, "LogFinishTutorial"), 1);
 }
 
-TEST_F(SdkTest, ShowSdkInfoOpensTheInspectorThroughItsHook) {
+TEST_F(SdkTest, ShowSdkInfoOpensTheInspectorUnlessAHookTakesIt) {
   sdk::Kernel::ShowSdkInfo();
-  EXPECT_EQ(log.Count(engine::LogType::Log, "no integration inspector in this build"), 1);
+  world->Step();
+  EXPECT_EQ(log.Count(engine::LogType::Log, "PelvoSdkInspector: ShowLogValidate Firebase Google Service"), 1);
+  auto* overlay = engine::GameObject::Find("Canvas");
+  ASSERT_NE(overlay, nullptr);
+  engine::Object::DestroyImmediate(overlay);
   int opened = 0;
   sdk::Kernel::ShowSdkInfoRequested.Add([&] { ++opened; });
   sdk::Kernel::ShowSdkInfo();
+  world->Step();
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(log.Count(engine::LogType::Log, "no integration inspector in this build"), 1);
+  EXPECT_EQ(engine::GameObject::Find("Canvas"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogType::Log, "PelvoSdkInspector: ShowLogValidate Firebase Google Service"), 1);
 }
 
 TEST_F(SdkTest, HelpPageCarriesTheIdsInOrderEncoded) {
