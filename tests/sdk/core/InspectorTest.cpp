@@ -310,7 +310,7 @@ TEST_F(InspectorTest,
               {"Firebase Analytics", true},
               {"Analytics service (FireBaseController)", true},
               {"AppsFlyer", true},
-              {"AppLovin MAX", false}, // the ad manager is not in this build
+              {"AppLovin MAX", true}, // the ad manager and its adapter are linked
               {"Facebook login", true},
               {"Android device", true},
               {"Memory plugin", true},
@@ -350,7 +350,7 @@ TEST_F(InspectorTest,
       << report;
   EXPECT_NE(report.find("  mediationSdkKey: MISSING\n"), std::string::npos)
       << report;
-  EXPECT_NE(report.find("AppLovin MAX: MISSING\n"), std::string::npos)
+  EXPECT_NE(report.find("AppLovin MAX: OK\n"), std::string::npos)
       << report;
   EXPECT_NE(report.find("Firebase Google Service: OK\n"), std::string::npos)
       << report;
@@ -361,7 +361,7 @@ TEST_F(InspectorTest,
   // The lines are kept for the on-screen SDK console too.
   bool inStore = false;
   for (auto &l : sdk::UIDebugLog::GetLogs())
-    inStore = inStore || l == "ShowLogValidate AppLovin MAX: False";
+    inStore = inStore || l == "ShowLogValidate mediationSdkKey: False";
   EXPECT_TRUE(inStore);
 
   // The close button (top right) removes the overlay.
