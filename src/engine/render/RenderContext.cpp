@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpanSampler.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -549,6 +550,10 @@ template <bool Smooth, bool Tinted>
 uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, std::vector<Color32>& scratch) {
   const Color32* data = q.tex->pixels().data();
   const int TW = q.tex->width(), TH = q.tex->height();
+  // Filtered rows go through the span sampler, eight pixels at a time.
+  const detail::BilinearSource source{reinterpret_cast<const uint32_t*>(data), TW, TH, q.minX, q.maxX, q.minY, q.maxY};
+  const bool spans = Smooth && detail::SpanSamplerHandles(source);
+  const uint32_t tintFactors[4] = {tint.r, tint.g, tint.b, tint.a};
   uint64_t drawn = 0;
   for (int y = q.y0; y < q.y1; ++y) {
     int x0, x1;
@@ -557,22 +562,27 @@ uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& 
     int32_t sx, sy;
     q.TexelAt(u, v, sx, sy);
     const int n = x1 - x0;
-    if (scratch.size() < static_cast<size_t>(n)) scratch.resize(static_cast<size_t>(n));
+    if (scratch.size() < static_cast<size_t>(n) + 8) scratch.resize(static_cast<size_t>(n) + 8);
     Color32* out = scratch.data();
-    for (int i = 0; i < n; ++i, sx += q.dsx, sy += q.dsy) {
-      Color32 t;
-      if constexpr (Smooth)
-        t = q.sampler->Sample32(sx, sy);
-      else
-        t = Nearest(q, data, TW, TH, sx, sy);
-      uint32_t r = t.r, g = t.g, b = t.b, a = t.a;
-      if constexpr (Tinted) {
-        r = r * tint.r >> 8;
-        g = g * tint.g >> 8;
-        b = b * tint.b >> 8;
-        a = a * tint.a >> 8;
+    if (spans) {
+      detail::SampleBilinearSpan(source, sx, sy, q.dsx, q.dsy, n, Tinted ? tintFactors : nullptr,
+                                 reinterpret_cast<uint32_t*>(out));
+    } else {
+      for (int i = 0; i < n; ++i, sx += q.dsx, sy += q.dsy) {
+        Color32 t;
+        if constexpr (Smooth)
+          t = q.sampler->Sample32(sx, sy);
+        else
+          t = Nearest(q, data, TW, TH, sx, sy);
+        uint32_t r = t.r, g = t.g, b = t.b, a = t.a;
+        if constexpr (Tinted) {
+          r = r * tint.r >> 8;
+          g = g * tint.g >> 8;
+          b = b * tint.b >> 8;
+          a = a * tint.a >> 8;
+        }
+        out[i] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
       }
-      out[i] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
     }
     // Clear texels at the ends of the span (the margins of rotated shapes).
     int i0 = 0, i1 = n;
