@@ -448,6 +448,16 @@ Scene* World::GetSceneByName(const std::string& name) {
 
 void World::LoadScene(const std::string& name) { m_PendingSceneLoad = name; }
 
+void World::LoadSceneNow(const std::string& name) {
+  if (m_InFrame) {
+    LoadScene(name);
+    return;
+  }
+  DoLoadScene(name, LoadSceneMode::Single);
+  // Objects the load destroyed leave the script lists before the next frame.
+  CompactScripts();
+}
+
 AsyncOperation* World::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
   (void)mode;
   auto op = std::make_unique<AsyncOperation>();

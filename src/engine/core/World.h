@@ -140,6 +140,9 @@ class World {
   Scene* GetSceneByName(const std::string& name);
   // Loads at the end of this frame; the old scene's objects are destroyed.
   void LoadScene(const std::string& name);
+  // Between frames, loads at once (the first scene is there, awake, before
+  // the first frame draws); inside a frame, the same as LoadScene.
+  void LoadSceneNow(const std::string& name);
   AsyncOperation* LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   Delegate<Scene&, LoadSceneMode> sceneLoaded;
   Delegate<Scene&> sceneUnloaded;
