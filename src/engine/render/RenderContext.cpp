@@ -509,7 +509,17 @@ bool NearlyUnitAxisAligned(Vector2 U, Vector2 V, const Rect& src) {
   return std::fabs(su - 1) < 0.02f && std::fabs(sv - 1) < 0.02f;
 }
 
-inline int32_t ToFixed16(float v) { return static_cast<int32_t>(std::lround(v * 65536.f)); }
+// v in 16.16 fixed point, rounded half away from zero (as std::lround)
+// without a library call: below 2^30 the fraction x - trunc(x) is exact.
+inline int32_t ToFixed16(float v) {
+  const float x = v * 65536.f;
+  if (!(std::fabs(x) < 1073741824.f)) return static_cast<int32_t>(std::lround(x));
+  int32_t t = static_cast<int32_t>(x);
+  const float frac = x - static_cast<float>(t);
+  if (frac >= 0.5f) ++t;
+  else if (frac <= -0.5f) --t;
+  return t;
+}
 
 // One textured parallelogram prepared for row-by-row drawing: per row the
 // span of pixels whose centres are inside, and the texel coordinates at the

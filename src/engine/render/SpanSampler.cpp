@@ -51,16 +51,43 @@ SPAN_TARGET void Pairs(const int* texels, __m256i off, __m256i& first, __m256i& 
   second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
 }
 
-// One colour channel (bit offset s) of four opaque texels: rows first, then
-// columns, each step truncated to 8 bits.
-SPAN_TARGET __m256i MixOpaque(__m256i t00, __m256i t10, __m256i t01, __m256i t11, int s, __m256i wx, __m256i iwx,
-                              __m256i wy, __m256i iwy) {
-  const __m128i sh = _mm_cvtsi32_si128(s);
-  __m256i v0 = _mm256_srli_epi32(
-      _mm256_add_epi32(_mm256_mullo_epi32(Channel(t00, sh), iwy), _mm256_mullo_epi32(Channel(t01, sh), wy)), 8);
-  __m256i v1 = _mm256_srli_epi32(
-      _mm256_add_epi32(_mm256_mullo_epi32(Channel(t10, sh), iwy), _mm256_mullo_epi32(Channel(t11, sh), wy)), 8);
-  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(v0, iwx), _mm256_mullo_epi32(v1, wx)), 8);
+// a * wa + b * wb, truncated to 8 bits, in 16-bit lanes (weights sum to
+// 256, so every step fits).
+SPAN_TARGET __m256i Lerp16(__m256i a, __m256i b, __m256i wa, __m256i wb) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
+}
+
+// Four opaque texels per pixel mixed rows first, then columns, each step
+// truncated to 8 bits, with every channel in a 16-bit lane; alpha 255.
+SPAN_TARGET __m256i MixOpaque(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i wx, __m256i wy) {
+  const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
+  // A pixel's weight (the low half of its 32-bit lane) in the four 16-bit
+  // lanes of its channels: pixels 0, 1 (4, 5) of each half for the low
+  // unpack, 2, 3 (6, 7) for the high one.
+  const __m256i lo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4,
+                                      5, 4, 5, 4, 5);
+  const __m256i hi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9,
+                                      12, 13, 12, 13, 12, 13, 12, 13);
+  const __m256i wyLo = _mm256_shuffle_epi8(wy, lo), wyHi = _mm256_shuffle_epi8(wy, hi);
+  const __m256i wxLo = _mm256_shuffle_epi8(wx, lo), wxHi = _mm256_shuffle_epi8(wx, hi);
+  const __m256i iwyLo = _mm256_sub_epi16(k256, wyLo), iwyHi = _mm256_sub_epi16(k256, wyHi);
+  const __m256i iwxLo = _mm256_sub_epi16(k256, wxLo), iwxHi = _mm256_sub_epi16(k256, wxHi);
+  const __m256i hLo = Lerp16(Lerp16(_mm256_unpacklo_epi8(t00, zero), _mm256_unpacklo_epi8(t01, zero), iwyLo, wyLo),
+                             Lerp16(_mm256_unpacklo_epi8(t10, zero), _mm256_unpacklo_epi8(t11, zero), iwyLo, wyLo),
+                             iwxLo, wxLo);
+  const __m256i hHi = Lerp16(Lerp16(_mm256_unpackhi_epi8(t00, zero), _mm256_unpackhi_epi8(t01, zero), iwyHi, wyHi),
+                             Lerp16(_mm256_unpackhi_epi8(t10, zero), _mm256_unpackhi_epi8(t11, zero), iwyHi, wyHi),
+                             iwxHi, wxHi);
+  return _mm256_or_si256(_mm256_packus_epi16(hLo, hHi), _mm256_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+// Eight packed pixels times the tint `t` (r, g, b, a factors repeated in
+// 16-bit lanes).
+SPAN_TARGET __m256i TintPacked(__m256i px, __m256i t) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(px, zero), t), 8);
+  const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(px, zero), t), 8);
+  return _mm256_packus_epi16(lo, hi);
 }
 
 // One colour channel of texels weighted by their alpha (b**): the sum of
@@ -90,12 +117,11 @@ __attribute__((target("avx2"))) void SpanAvx2(const BilinearSource& src, int32_t
   const __m256i lastCol = _mm256_set1_epi32(src.width - 1), topRow = _mm256_set1_epi32(src.height - 1);
   const __m256i width = _mm256_set1_epi32(src.width);
   const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi32(255), k256 = _mm256_set1_epi32(256);
-  __m256i tr = zero, tg = zero, tb = zero, ta = zero;
+  __m256i tints = zero;
   if constexpr (Tinted) {
-    tr = _mm256_set1_epi32(static_cast<int>(tint[0]));
-    tg = _mm256_set1_epi32(static_cast<int>(tint[1]));
-    tb = _mm256_set1_epi32(static_cast<int>(tint[2]));
-    ta = _mm256_set1_epi32(static_cast<int>(tint[3]));
+    const auto f = [&](int c) { return static_cast<int16_t>(tint[c]); };
+    tints = _mm256_setr_epi16(f(0), f(1), f(2), f(3), f(0), f(1), f(2), f(3), f(0), f(1), f(2), f(3), f(0), f(1), f(2),
+                              f(3));
   }
   for (int i = 0; i < n; i += 8, ux = _mm256_add_epi32(ux, stepX), uy = _mm256_add_epi32(uy, stepY)) {
     __m256i x0, y0, wx, wy;
@@ -113,31 +139,33 @@ __attribute__((target("avx2"))) void SpanAvx2(const BilinearSource& src, int32_t
     __m256i t00, t10, t01, t11;
     Pairs(texels, offA, t00, t10);
     Pairs(texels, offB, t01, t11);
-    // Which texels carry weight: the first of a pair unless the second takes
-    // it all, the second when it has any.
-    const __m256i lowUnused = _mm256_cmpeq_epi32(wx, k256), highUnused = _mm256_cmpeq_epi32(wx, zero);
-    const __m256i a00 = _mm256_srli_epi32(t00, 24), a10 = _mm256_srli_epi32(t10, 24);
-    const __m256i a01 = _mm256_srli_epi32(t01, 24), a11 = _mm256_srli_epi32(t11, 24);
-    const __m256i allA = _mm256_and_si256(_mm256_or_si256(_mm256_and_si256(a00, a01), lowUnused),
-                                          _mm256_or_si256(_mm256_and_si256(a10, a11), highUnused));
-    const __m256i anyA = _mm256_or_si256(_mm256_andnot_si256(lowUnused, _mm256_or_si256(a00, a01)),
-                                         _mm256_andnot_si256(highUnused, _mm256_or_si256(a10, a11)));
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(allA, k255), k255);
-    const __m256i clear = _mm256_cmpeq_epi32(anyA, zero);
-    // Four equal opaque texels give themselves.
-    const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(t00, t10), _mm256_cmpeq_epi32(t00, t01)),
-                                          _mm256_and_si256(_mm256_cmpeq_epi32(t00, t11), opaque));
+    // Four equal opaque texels give themselves and four clear ones nothing,
+    // whatever the weights: most of a flat image.
+    const __m256i same4 = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(t00, t10), _mm256_cmpeq_epi32(t00, t01)),
+                                           _mm256_cmpeq_epi32(t00, t11));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i clear4 = _mm256_cmpeq_epi32(
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11)), alpha), zero);
+    const __m256i solid4 = _mm256_and_si256(same4, _mm256_cmpeq_epi32(_mm256_and_si256(t00, alpha), alpha));
     __m256i px;
-    if (_mm256_testc_si256(_mm256_or_si256(same, clear), _mm256_set1_epi32(-1))) {
-      px = _mm256_andnot_si256(clear, t00);
+    if (_mm256_testc_si256(_mm256_or_si256(solid4, clear4), _mm256_set1_epi32(-1))) {
+      px = _mm256_andnot_si256(clear4, t00);
     } else {
-      const __m256i iwx = _mm256_sub_epi32(k256, wx), iwy = _mm256_sub_epi32(k256, wy);
-      __m256i r = MixOpaque(t00, t10, t01, t11, 0, wx, iwx, wy, iwy);
-      __m256i g = MixOpaque(t00, t10, t01, t11, 8, wx, iwx, wy, iwy);
-      __m256i b = MixOpaque(t00, t10, t01, t11, 16, wx, iwx, wy, iwy);
-      __m256i a = k255;
+      // Which texels carry weight: the first of a pair unless the second
+      // takes it all, the second when it has any.
+      const __m256i lowUnused = _mm256_cmpeq_epi32(wx, k256), highUnused = _mm256_cmpeq_epi32(wx, zero);
+      const __m256i a00 = _mm256_srli_epi32(t00, 24), a10 = _mm256_srli_epi32(t10, 24);
+      const __m256i a01 = _mm256_srli_epi32(t01, 24), a11 = _mm256_srli_epi32(t11, 24);
+      const __m256i allA = _mm256_and_si256(_mm256_or_si256(_mm256_and_si256(a00, a01), lowUnused),
+                                            _mm256_or_si256(_mm256_and_si256(a10, a11), highUnused));
+      const __m256i anyA = _mm256_or_si256(_mm256_andnot_si256(lowUnused, _mm256_or_si256(a00, a01)),
+                                           _mm256_andnot_si256(highUnused, _mm256_or_si256(a10, a11)));
+      const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(allA, k255), k255);
+      const __m256i clear = _mm256_cmpeq_epi32(anyA, zero);
+      px = MixOpaque(t00, t10, t01, t11, wx, wy);
       const __m256i mixed = _mm256_andnot_si256(_mm256_or_si256(opaque, clear), _mm256_set1_epi32(-1));
       if (!_mm256_testz_si256(mixed, mixed)) {
+        const __m256i iwx = _mm256_sub_epi32(k256, wx), iwy = _mm256_sub_epi32(k256, wy);
         const __m256i b00 = _mm256_mullo_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(iwx, iwy), 8), a00);
         const __m256i b10 = _mm256_mullo_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(wx, iwy), 8), a10);
         const __m256i b01 = _mm256_mullo_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(iwx, wy), 8), a01);
@@ -146,33 +174,16 @@ __attribute__((target("avx2"))) void SpanAvx2(const BilinearSource& src, int32_t
         const __m256 fas = _mm256_cvtepi32_ps(_mm256_blendv_epi8(as, _mm256_set1_epi32(1), _mm256_cmpeq_epi32(as, zero)));
         const __m256 f00 = _mm256_cvtepi32_ps(b00), f10 = _mm256_cvtepi32_ps(b10);
         const __m256 f01 = _mm256_cvtepi32_ps(b01), f11 = _mm256_cvtepi32_ps(b11);
-        r = _mm256_blendv_epi8(r, MixWeighted(t00, t10, t01, t11, 0, f00, f10, f01, f11, fas), mixed);
-        g = _mm256_blendv_epi8(g, MixWeighted(t00, t10, t01, t11, 8, f00, f10, f01, f11, fas), mixed);
-        b = _mm256_blendv_epi8(b, MixWeighted(t00, t10, t01, t11, 16, f00, f10, f01, f11, fas), mixed);
-        a = _mm256_blendv_epi8(a, _mm256_srli_epi32(as, 8), mixed);
+        const __m256i r = MixWeighted(t00, t10, t01, t11, 0, f00, f10, f01, f11, fas);
+        const __m256i g = MixWeighted(t00, t10, t01, t11, 8, f00, f10, f01, f11, fas);
+        const __m256i b = MixWeighted(t00, t10, t01, t11, 16, f00, f10, f01, f11, fas);
+        const __m256i weighted = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
+                                                 _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(_mm256_srli_epi32(as, 8), 24)));
+        px = _mm256_blendv_epi8(px, weighted, mixed);
       }
-      if constexpr (Tinted) {
-        r = _mm256_srli_epi32(_mm256_mullo_epi32(r, tr), 8);
-        g = _mm256_srli_epi32(_mm256_mullo_epi32(g, tg), 8);
-        b = _mm256_srli_epi32(_mm256_mullo_epi32(b, tb), 8);
-        a = _mm256_srli_epi32(_mm256_mullo_epi32(a, ta), 8);
-      }
-      px = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
-                           _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(a, 24)));
       px = _mm256_andnot_si256(clear, px);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
-      continue;
     }
-    if constexpr (Tinted) {
-      // Opaque and clear texels only: tint each channel of the copies.
-      const __m256i k = k255;
-      __m256i r = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(px, k), tr), 8);
-      __m256i g = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(px, 8), k), tg), 8);
-      __m256i b = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(px, 16), k), tb), 8);
-      __m256i a = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(px, 24), ta), 8);
-      px = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
-                           _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(a, 24)));
-    }
+    if constexpr (Tinted) px = TintPacked(px, tints);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
   }
 }
