@@ -37,18 +37,18 @@ SPAN_TARGET __m256 ChannelF(__m256i t, __m128i sh) { return _mm256_cvtepi32_ps(C
 // The texel pairs starting at eight offsets, as their first and their
 // second texels. Separate loads beat a gather here.
 SPAN_TARGET void Pairs(const int* texels, __m256i off, __m256i& first, __m256i& second) {
-  alignas(32) int o[8];
+  alignas(32) uint32_t o[8];  // offsets are never negative
   _mm256_store_si256(reinterpret_cast<__m256i*>(o), off);
   auto pair = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + o[j])); };
   auto two = [&](int j, int k) {
     return _mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(pair(j)), reinterpret_cast<const __m64*>(texels + o[k])));
   };
-  const __m256 lo = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(0, 1)), two(2, 3), 1));
-  const __m256 hi = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(4, 5)), two(6, 7), 1));
-  // Per 128-bit half: the even (odd) words of lo, then of hi; the halves'
-  // middle quarters swap back into pixel order.
-  first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
-  second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
+  // Pairs 0, 1 | 4, 5 and 2, 3 | 6, 7: the even (odd) words of both, half
+  // by half, are then the first (second) texels in pixel order.
+  const __m256 a = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(0, 1)), two(4, 5), 1));
+  const __m256 b = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(2, 3)), two(6, 7), 1));
+  first = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  second = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 // a * wa + b * wb, truncated to 8 bits, in 16-bit lanes (weights sum to
