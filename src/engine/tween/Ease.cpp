@@ -168,11 +168,15 @@ float Evaluate(Ease ease, float time, float duration, float over, float period) 
 
 float Evaluate(const TweenEase& ease, float time, float duration) {
   if (ease.type != Ease::Curve) return Evaluate(ease.type, time, duration, ease.overshoot, ease.period);
-  if (duration <= 0) return ease.curve.keys.empty() ? 1.f : ease.curve.Evaluate(ease.curve.keys.back().time);
-  if (ease.curve.keys.empty()) return Mathf::Clamp01(time / duration);
-  float t0 = ease.curve.keys.front().time, span = ease.curve.Duration();
+  return EvaluateCurve(ease.curve, time, duration);
+}
+
+float EvaluateCurve(const AnimationCurve& curve, float time, float duration) {
+  if (duration <= 0) return curve.keys.empty() ? 1.f : curve.Evaluate(curve.keys.back().time);
+  if (curve.keys.empty()) return Mathf::Clamp01(time / duration);
+  float t0 = curve.keys.front().time, span = curve.Duration();
   float p = Mathf::Clamp01(time / duration);
-  return ease.curve.Evaluate(t0 + p * span);
+  return curve.Evaluate(t0 + p * span);
 }
 
 }  // namespace engine::tween

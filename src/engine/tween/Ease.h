@@ -46,6 +46,8 @@ struct TweenEase {
 float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
                float period = 0);
 float Evaluate(const TweenEase& ease, float time, float duration);
+// Evaluate for Ease::Curve with this curve.
+float EvaluateCurve(const AnimationCurve& curve, float time, float duration);
 
 // One ease as a function of the progress p in [0, 1] (and the ease's
 // parameters and the duration), for callers that evaluate the same ease

@@ -129,7 +129,7 @@ class SequenceCore : public Core {
     const double shift = Increments(loopIndex);
     double n = t;
     if (duration > 0 && ease.type != Ease::Linear)
-      n = Evaluate(ease, static_cast<float>(t), duration) * static_cast<double>(duration);
+      n = Eased(static_cast<float>(t)) * static_cast<double>(duration);
     else if (duration <= 0)
       n = atEnd ? 0 : -1;
     double p = lastT;
@@ -507,7 +507,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::SetEase(const AnimationCurve& curve) {
   if (m_Core) {
     m_Core->ease.type = Ease::Curve;
-    m_Core->ease.curve = curve;
+    m_Core->extras().curve = curve;
   }
   return *this;
 }

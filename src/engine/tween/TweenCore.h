@@ -15,6 +15,14 @@
 
 namespace engine::tween::detail {
 
+// A tween's ease and its parameters (an ease curve lives with the
+// callbacks, see Core::Extras).
+struct CoreEase {
+  Ease type = Ease::Unset;
+  float overshoot = kDefaultOvershoot;
+  float period = 0;
+};
+
 class Core : public std::enable_shared_from_this<Core> {
  public:
   virtual ~Core() = default;
@@ -25,6 +33,7 @@ class Core : public std::enable_shared_from_this<Core> {
     Tween::Callback onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill;
     std::string stringId;
     int64_t intId = 0;
+    AnimationCurve curve;  // Ease::Curve
   };
   enum class Event { Start, Play, Update, StepComplete, Complete, Kill };
 
@@ -55,7 +64,7 @@ class Core : public std::enable_shared_from_this<Core> {
   double shiftRuns = 0;
   const void* target = nullptr;
   std::shared_ptr<LifeBlock> targetLife;
-  TweenEase ease;
+  CoreEase ease;
 
   Extras& extras() {
     if (!m_Extras) m_Extras = std::make_unique<Extras>();
@@ -80,7 +89,10 @@ class Core : public std::enable_shared_from_this<Core> {
   // The eased progress at `t` seconds of one loop (duration > 0); the ease
   // function is looked up once per ease kind, not every frame.
   float Eased(float t) {
-    if (ease.type == Ease::Curve) return Evaluate(ease, t, duration);
+    if (ease.type == Ease::Curve) {
+      static const AnimationCurve kNone;
+      return EvaluateCurve(m_Extras ? m_Extras->curve : kNone, t, duration);
+    }
     if (ease.type != m_EaseKind) {
       m_EaseFn = EaseFunction(ease.type);
       m_EaseKind = ease.type;
@@ -159,30 +171,35 @@ inline Color Snap(Color c) { return c; }
 template <typename T>
 class Tweener : public Core {
  public:
-  // Read every frame first, then what only the start reads.
+  // What only the start (and From) reads, out of line.
+  struct Setup {
+    std::function<T()> getter;
+    T endValue{};
+    // Optional: the change from start to end (rotation modes).
+    std::function<T(const T& start, const T& end)> changeOf;
+  };
   std::function<void(T)> setter;
   T start{}, change{};
   bool snapping = false;
   bool fromSet = false;
-  T endValue{};
-  std::function<T()> getter;
-  // Optional: the change from start to end (rotation modes).
-  std::function<T(const T& start, const T& end)> changeOf;
+  std::unique_ptr<Setup> setup = std::make_unique<Setup>();
 
   bool Startup() override {
     if (!OwnTargetAlive()) return false;
     if (!fromSet) {
-      start = getter();
-      if (relative) change = endValue;
-      else change = changeOf ? changeOf(start, endValue) : endValue - start;
+      const Setup& s = *setup;
+      start = s.getter();
+      if (relative) change = s.endValue;
+      else change = s.changeOf ? s.changeOf(start, s.endValue) : s.endValue - start;
     }
     return true;
   }
   void ApplyFrom(bool relativeFrom) override {
-    T current = getter();
-    T from = relativeFrom ? current + endValue : endValue;
+    const Setup& s = *setup;
+    T current = s.getter();
+    T from = relativeFrom ? current + s.endValue : s.endValue;
     start = from;
-    change = changeOf ? changeOf(from, current) : current - from;
+    change = s.changeOf ? s.changeOf(from, current) : current - from;
     fromSet = true;
     setter(snapping ? Snap(from) : from);
   }
@@ -292,9 +309,9 @@ template <typename T>
 Tween MakeTweener(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
                   const Object* target = nullptr, bool snapping = false) {
   auto t = std::make_shared<Tweener<T>>();
-  t->getter = std::move(getter);
+  t->setup->getter = std::move(getter);
   t->setter = std::move(setter);
-  t->endValue = end;
+  t->setup->endValue = end;
   t->duration = duration;
   t->snapping = snapping;
   Tween h = Register(t);
