@@ -106,7 +106,9 @@ void DrawOneSprite(benchmark::State& state, ShapeSpec::Shape shape, Color tint) 
 }
 
 // A rounded square: opaque but for its anti-aliased rim.
-static void BM_DrawSprite(benchmark::State& state) { DrawOneSprite(state, ShapeSpec::Shape::RoundedRect, Color::white()); }
+static void BM_DrawSprite(benchmark::State& state) {
+  DrawOneSprite(state, ShapeSpec::Shape::RoundedRect, Color::white());
+}
 BENCHMARK(BM_DrawSprite)->Arg(0)->Arg(30);
 
 // A star at 70% alpha: a long soft rim, every pixel blended.

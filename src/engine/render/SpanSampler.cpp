@@ -1,7 +1,5 @@
 #include "engine/render/SpanSampler.h"
 
-#include <cstring>
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define ENGINE_SPAN_AVX2 1
@@ -23,7 +21,8 @@ namespace {
 SPAN_TARGET void Axis(__m256i f, __m256i lo, __m256i hi, __m256i& i0, __m256i& w) {
   __m256i i = _mm256_srai_epi32(f, 8);
   w = _mm256_and_si256(f, _mm256_set1_epi32(255));
-  const __m256i out = _mm256_or_si256(_mm256_cmpgt_epi32(lo, i), _mm256_cmpgt_epi32(i, _mm256_sub_epi32(hi, _mm256_set1_epi32(1))));
+  const __m256i above = _mm256_cmpgt_epi32(i, _mm256_sub_epi32(hi, _mm256_set1_epi32(1)));
+  const __m256i out = _mm256_or_si256(_mm256_cmpgt_epi32(lo, i), above);
   i0 = _mm256_max_epi32(_mm256_min_epi32(i, hi), lo);
   w = _mm256_andnot_si256(out, w);
 }
@@ -97,8 +96,9 @@ SPAN_TARGET __m256i TintPacked(__m256i px, __m256i t) {
 SPAN_TARGET __m256i MixWeighted(__m256i t00, __m256i t10, __m256i t01, __m256i t11, int s, __m256 b00, __m256 b10,
                                 __m256 b01, __m256 b11, __m256 as) {
   const __m128i sh = _mm_cvtsi32_si128(s);
-  __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ChannelF(t00, sh), b00), _mm256_mul_ps(ChannelF(t10, sh), b10)),
-                             _mm256_add_ps(_mm256_mul_ps(ChannelF(t01, sh), b01), _mm256_mul_ps(ChannelF(t11, sh), b11)));
+  const __m256 top = _mm256_add_ps(_mm256_mul_ps(ChannelF(t00, sh), b00), _mm256_mul_ps(ChannelF(t10, sh), b10));
+  const __m256 bottom = _mm256_add_ps(_mm256_mul_ps(ChannelF(t01, sh), b01), _mm256_mul_ps(ChannelF(t11, sh), b11));
+  const __m256 sum = _mm256_add_ps(top, bottom);
   return _mm256_cvttps_epi32(_mm256_div_ps(sum, as));
 }
 
@@ -171,14 +171,16 @@ __attribute__((target("avx2"))) void SpanAvx2(const BilinearSource& src, int32_t
         const __m256i b01 = _mm256_mullo_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(iwx, wy), 8), a01);
         const __m256i b11 = _mm256_mullo_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(wx, wy), 8), a11);
         const __m256i as = _mm256_add_epi32(_mm256_add_epi32(b00, b10), _mm256_add_epi32(b01, b11));
-        const __m256 fas = _mm256_cvtepi32_ps(_mm256_blendv_epi8(as, _mm256_set1_epi32(1), _mm256_cmpeq_epi32(as, zero)));
+        const __m256i nonzero = _mm256_blendv_epi8(as, _mm256_set1_epi32(1), _mm256_cmpeq_epi32(as, zero));
+        const __m256 fas = _mm256_cvtepi32_ps(nonzero);
         const __m256 f00 = _mm256_cvtepi32_ps(b00), f10 = _mm256_cvtepi32_ps(b10);
         const __m256 f01 = _mm256_cvtepi32_ps(b01), f11 = _mm256_cvtepi32_ps(b11);
         const __m256i r = MixWeighted(t00, t10, t01, t11, 0, f00, f10, f01, f11, fas);
         const __m256i g = MixWeighted(t00, t10, t01, t11, 8, f00, f10, f01, f11, fas);
         const __m256i b = MixWeighted(t00, t10, t01, t11, 16, f00, f10, f01, f11, fas);
+        const __m256i a = _mm256_srli_epi32(as, 8);
         const __m256i weighted = _mm256_or_si256(_mm256_or_si256(r, _mm256_slli_epi32(g, 8)),
-                                                 _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(_mm256_srli_epi32(as, 8), 24)));
+                                                 _mm256_or_si256(_mm256_slli_epi32(b, 16), _mm256_slli_epi32(a, 24)));
         px = _mm256_blendv_epi8(px, weighted, mixed);
       }
       px = _mm256_andnot_si256(clear, px);
@@ -187,8 +189,6 @@ __attribute__((target("avx2"))) void SpanAvx2(const BilinearSource& src, int32_t
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
   }
 }
-
-using SpanFn = void (*)(const BilinearSource&, int32_t, int32_t, int32_t, int32_t, int, const uint32_t*, uint32_t*);
 
 bool HasAvx2() {
   __builtin_cpu_init();

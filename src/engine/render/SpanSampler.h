@@ -14,8 +14,10 @@ struct BilinearSource {
   int minX, maxX, minY, maxY;
 };
 
-// True when SampleBilinearSpan can filter this source: at least two
-// texels wide, and small enough for its 32-bit texel offsets.
+// True when SampleBilinearSpan can filter this source: the processor has
+// AVX2, and the source is at least two texels wide and small enough for
+// 32-bit texel offsets. Otherwise callers sample pixel by pixel (the same
+// pixels).
 bool SpanSamplerHandles(const BilinearSource& src);
 
 // Filters `n` pixels whose texel coordinates (texel units, y up, 16.16

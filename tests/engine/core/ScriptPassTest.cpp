@@ -224,7 +224,8 @@ TEST_F(ScriptPassTest, SceneChangeTearsDownEveryRootLastFirst) {
 }
 
 TEST_F(ScriptPassTest, FirstSceneLoadedNowIsAwakeBeforeTheFirstFrame) {
-  WriteAsset("Scenes/Splash.json", R"({"objects": [{"name": "Logo", "components": [{"type": "Probe", "m_Label": "logo"}]}]})");
+  WriteAsset("Scenes/Splash.json",
+             R"({"objects": [{"name": "Logo", "components": [{"type": "Probe", "m_Label": "logo"}]}]})");
   world->LoadSceneNow("Splash");
   EXPECT_EQ(world->ActiveScene().name(), "Splash");
   EXPECT_EQ(Journal(), (std::vector<std::string>{"logo.Awake", "logo.OnEnable"}));
