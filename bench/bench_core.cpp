@@ -1,9 +1,12 @@
-// Engine core: updating scripts, resuming routines, instantiating templates.
+// Engine core: updating scripts, resuming routines, instantiating templates,
+// tearing down a scene. Where a pair is given, the "Bare" benchmark is the
+// floor the engine's one is measured against in the same run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -27,6 +30,13 @@ class Spinner : public Script {
 };
 ENGINE_REGISTER_IN_PROGRAM(Spinner)
 
+// Scripts that only update, among as many objects that only carry an
+// empty script (no hook overridden).
+class Idle : public Script {
+  ENGINE_OBJECT(Idle, Script)
+};
+ENGINE_REGISTER(Idle)
+
 void BM_FrameWithUpdatingScripts(benchmark::State& state) {
   World world;
   for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("s")->AddComponent<Spinner>();
@@ -34,7 +44,35 @@ void BM_FrameWithUpdatingScripts(benchmark::State& state) {
   for (auto _ : state) world.Step(1.f / 60.f);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameWithUpdatingScripts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdatingScripts)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The floor of the one above: the same scripts' Update called in a bare
+// virtual-call loop.
+void BM_FrameWithUpdatingScripts_Bare(benchmark::State& state) {
+  World world;
+  std::vector<Script*> scripts;
+  for (int i = 0; i < state.range(0); ++i) scripts.push_back(world.CreateGameObject("s")->AddComponent<Spinner>());
+  world.Step(1.f / 60.f);
+  for (auto _ : state) {
+    for (Script* s : scripts) s->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithUpdatingScripts_Bare)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// As many scripts again that override no hook: they cost the frame nothing.
+void BM_FrameWithUpdatingAndIdleScripts(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < state.range(0); ++i) {
+    world.CreateGameObject("s")->AddComponent<Spinner>();
+    world.CreateGameObject("i")->AddComponent<Idle>();
+  }
+  world.Step();
+  for (auto _ : state) world.Step(1.f / 60.f);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithUpdatingAndIdleScripts)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 Routine Waiter(int* counter) {
   for (;;) {
@@ -78,6 +116,52 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Instantiate200ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// A folder of assets for one benchmark, removed at the end.
+struct BenchAssets {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bench-core-scenes-" + std::to_string(::getpid()));
+  BenchAssets() {
+    std::filesystem::create_directories(dir / "Scenes");
+    std::ofstream(dir / "Scenes" / "Empty.json") << R"({"objects": []})";
+    Application::SetAssetsPath(dir.string());
+  }
+  ~BenchAssets() { std::filesystem::remove_all(dir); }
+};
+
+// A scene change away from a scene of N root objects that each hold a
+// started script: the frame that ends with the change.
+void BM_SceneTeardown(benchmark::State& state) {
+  BenchAssets assets;
+  World world;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+    world.Step();
+    world.LoadScene("Empty");
+    state.ResumeTiming();
+    world.Step();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SceneTeardown)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The floor of the one above: making the same objects and their first
+// frame.
+void BM_SceneTeardown_Bare(benchmark::State& state) {
+  BenchAssets assets;
+  World world;
+  for (auto _ : state) {
+    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+    world.Step();
+    state.PauseTiming();
+    world.LoadScene("Empty");
+    world.Step();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SceneTeardown_Bare)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

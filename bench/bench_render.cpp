@@ -1,9 +1,13 @@
 // Rendering one 540x960 frame of 500 sprites and 50 labelled sprites
 // through the render system (collect, sort, draw). The argument is the
-// percentage of sprites that are rotated (drawn through the filtered path).
+// percentage of sprites that are rotated (drawn through the filtered path):
+// 0 is the floor of the others.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -76,12 +80,13 @@ static void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(10)->Arg(25)->Unit(benchmark::kMillisecond);
 
 // One 64x64 procedural sprite drawn into a 256x256 target: the argument is
-// the rotation in degrees (0 copies texels, others filter). Reports the
-// pixels each draw writes (time / pixels = time per pixel).
-static void BM_DrawSprite(benchmark::State& state) {
+// the rotation in degrees (0 copies texels, others filter). Items are the
+// pixels each draw writes, so items per second compare the cost of a pixel
+// of a rotated sprite with one of an unrotated sprite.
+void DrawOneSprite(benchmark::State& state, ShapeSpec::Shape shape, Color tint) {
   Debug::SetEchoToStderr(false);
   ShapeSpec s;
-  s.shape = ShapeSpec::Shape::RoundedRect;
+  s.shape = shape;
   s.width = s.height = 64;
   s.color = Color(0.3f, 0.6f, 0.9f, 1);
   s.outlineWidth = 2;
@@ -90,12 +95,50 @@ static void BM_DrawSprite(benchmark::State& state) {
   RenderContext ctx(target);
   Matrix2D m = Matrix2D::TRS({128.3f, 127.6f}, static_cast<float>(state.range(0)), {1, 1});
   Rect local{-32, -32, 64, 64};
+  DrawOptions opt;
+  opt.tint = tint;
   for (auto _ : state) {
-    ctx.DrawSprite(*sprite, m, local);
+    ctx.DrawSprite(*sprite, m, local, opt);
     benchmark::DoNotOptimize(target.pixels().data());
   }
   state.counters["pixels"] = static_cast<double>(ctx.pixelsDrawn()) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(static_cast<int64_t>(ctx.pixelsDrawn()));
+}
+
+// A rounded square: opaque but for its anti-aliased rim.
+static void BM_DrawSprite(benchmark::State& state) {
+  DrawOneSprite(state, ShapeSpec::Shape::RoundedRect, Color::white());
 }
 BENCHMARK(BM_DrawSprite)->Arg(0)->Arg(30);
+
+// A star at 70% alpha: a long soft rim, every pixel blended.
+static void BM_DrawSpriteSoft(benchmark::State& state) {
+  DrawOneSprite(state, ShapeSpec::Shape::Star, Color(1, 1, 1, 0.7f));
+}
+BENCHMARK(BM_DrawSpriteSoft)->Arg(0)->Arg(30);
+
+// Clearing the 540x960 frame, and its floor: a plain word fill of as many
+// pixels.
+static void BM_FrameClear(benchmark::State& state) {
+  Texture2D frame(540, 960);
+  RenderContext ctx(frame);
+  for (auto _ : state) {
+    ctx.Clear(Color(0.1f, 0.2f, 0.3f, 1));
+    benchmark::DoNotOptimize(frame.pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameClear)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameClear_Bare(benchmark::State& state) {
+  std::vector<uint32_t> words(540 * 960);
+  const uint32_t value = 0xff4d331au;
+  for (auto _ : state) {
+    std::fill(words.begin(), words.end(), value);
+    benchmark::DoNotOptimize(words.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameClear_Bare)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     platform::MaxSdk::SetHeadless(false);
   }
   platform::AdOverlay::Install();
-  world.LoadScene(firstScene);
+  // Loaded before the first frame, so that frame already shows it.
+  world.LoadSceneNow(firstScene);
   if (frames < 0 && seconds < 0 && headless) frames = 600;
 
   std::signal(SIGTERM, RequestStop);

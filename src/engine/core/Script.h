@@ -1,6 +1,8 @@
 #pragma once
 // The base of game scripts: per-frame hooks, physics and pointer hooks,
 // application events and routines.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,7 +61,14 @@ class Script : public Behaviour {
   bool m_Started = false;
   bool m_Registered = false;
   bool m_QueuedForStart = false;
+  // The per-frame hooks (FixedUpdate, Update, LateUpdate) the script's type
+  // overrides, one bit each: the world's passes hold only those scripts.
+  uint8_t m_Passes = 0;
   int m_Order = 0;
+  // Indexes of the script in the world's script lists (every script, then
+  // one list per pass) and in its start queue.
+  size_t m_Slot[4] = {};
+  size_t m_StartSlot = 0;
   std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };
 

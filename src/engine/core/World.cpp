@@ -28,6 +28,28 @@ void Hook(Component* c, const char* hook, F&& fn) {
   }
 }
 
+// The per-frame hooks a script's class overrides, as one bit per pass
+// list (1 << kFixedUpdatePass, ...): the hook its object would call is
+// compared with Script's own empty one. Other compilers than GCC keep every
+// script in every pass.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+uint8_t OverriddenPasses(Script* s, int fixedBit, int updateBit, int lateBit) {
+  using Fn = void (*)(Script*);
+  uint8_t bits = 0;
+  if ((Fn)(s->*(&Script::FixedUpdate)) != (Fn)(&Script::FixedUpdate)) bits |= static_cast<uint8_t>(1 << fixedBit);
+  if ((Fn)(s->*(&Script::Update)) != (Fn)(&Script::Update)) bits |= static_cast<uint8_t>(1 << updateBit);
+  if ((Fn)(s->*(&Script::LateUpdate)) != (Fn)(&Script::LateUpdate)) bits |= static_cast<uint8_t>(1 << lateBit);
+  return bits;
+}
+#pragma GCC diagnostic pop
+#else
+uint8_t OverriddenPasses(Script*, int fixedBit, int updateBit, int lateBit) {
+  return static_cast<uint8_t>((1 << fixedBit) | (1 << updateBit) | (1 << lateBit));
+}
+#endif
+
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
@@ -115,8 +137,10 @@ void World::PlaceRoot(GameObject* go, Scene* scene, int index) {
 
 void World::RemoveRoot(GameObject* go) {
   if (Scene* s = go->m_Scene) {
+    // Searched from the back: scenes are torn down last root first.
     auto& r = s->m_Roots;
-    r.erase(std::remove(r.begin(), r.end(), go), r.end());
+    auto it = std::find(r.rbegin(), r.rend(), go);
+    if (it != r.rend()) r.erase(std::next(it).base());
   }
   go->m_Scene = nullptr;
 }
@@ -125,23 +149,43 @@ void World::RegisterScript(Script* s) {
   if (s->m_Registered) return;
   s->m_Registered = true;
   s->m_Order = s->GetType().executionOrder;
-  m_Scripts[s->m_Order].push_back(s);
+  s->m_Passes = OverriddenPasses(s, kFixedUpdatePass, kUpdatePass, kLateUpdatePass);
+  for (int list = 0; list < kScriptLists; ++list) {
+    if (list != kAllScripts && !(s->m_Passes & (1 << list))) continue;
+    auto& bucket = m_Scripts[list][s->m_Order];
+    s->m_Slot[list] = bucket.size();
+    bucket.push_back({s, false});
+  }
   ++m_ScriptCount;
+  SyncPasses(s);
 }
 
 void World::UnregisterScript(Script* s) {
   if (!s->m_Registered) return;
   s->m_Registered = false;
-  auto& bucket = m_Scripts[s->m_Order];
-  auto it = std::find(bucket.begin(), bucket.end(), s);
-  if (it != bucket.end()) *it = nullptr;
+  for (int list = 0; list < kScriptLists; ++list) {
+    if (list != kAllScripts && !(s->m_Passes & (1 << list))) continue;
+    m_Scripts[list][s->m_Order][s->m_Slot[list]] = {nullptr, false};
+  }
   m_ScriptsDirty = true;
   --m_ScriptCount;
   if (s->m_QueuedForStart) {
-    auto pit = std::find(m_PendingStart.begin(), m_PendingStart.end(), s);
-    if (pit != m_PendingStart.end()) *pit = nullptr;
+    if (s->m_StartSlot < m_PendingStart.size() && m_PendingStart[s->m_StartSlot] == s)
+      m_PendingStart[s->m_StartSlot] = nullptr;
     s->m_QueuedForStart = false;
   }
+}
+
+void World::SyncPasses(Script* s) {
+  if (!s->m_Registered) return;
+  const bool live = s->m_Started && s->m_EnabledNotified;
+  for (int list = kFixedUpdatePass; list < kScriptLists; ++list)
+    if (s->m_Passes & (1 << list)) m_Scripts[list][s->m_Order][s->m_Slot[list]].live = live;
+}
+
+void World::SetNotified(Component* c, bool notified) {
+  c->m_EnabledNotified = notified;
+  if (auto* s = dynamic_cast<Script*>(c)) SyncPasses(s);
 }
 
 size_t World::ScriptCount() const { return m_ScriptCount; }
@@ -155,7 +199,7 @@ void World::OnComponentAttached(Component* c) {
     Ref<Component> ref(c);
     Hook(c, "Awake", [&] { c->Awake(); });
     if (!ref || !c->IsEnabledSelf() || !go->m_ActiveInHierarchy || c->m_EnabledNotified) return;
-    c->m_EnabledNotified = true;
+    SetNotified(c, true);
     Hook(c, "OnEnable", [&] { c->OnEnable(); });
     if (!ref) return;
     QueueStart(c);
@@ -186,7 +230,7 @@ void World::WakeCreatedMany(const std::vector<GameObject*>& roots) {
       c->m_Awake = true;
       Hook(c, "Awake", [&] { c->Awake(); });
       if (!ref || !c->IsEnabledSelf() || !c->gameObject()->m_ActiveInHierarchy || c->m_EnabledNotified) continue;
-      c->m_EnabledNotified = true;
+      SetNotified(c, true);
       Hook(c, "OnEnable", [&] { c->OnEnable(); });
       if (ref) QueueStart(c);
     }
@@ -231,7 +275,7 @@ void World::NotifyActiveChanged(const std::vector<GameObject*>& changed, bool no
           if (!cr) continue;
         }
         if (c->IsEnabledSelf() && !c->m_EnabledNotified && g->m_ActiveInHierarchy) {
-          c->m_EnabledNotified = true;
+          SetNotified(c, true);
           Hook(c, "OnEnable", [&] { c->OnEnable(); });
           if (!cr) continue;
           QueueStart(c);
@@ -239,7 +283,7 @@ void World::NotifyActiveChanged(const std::vector<GameObject*>& changed, bool no
       } else {
         if (auto* s = dynamic_cast<Script*>(c)) s->StopAllCoroutines();
         if (c->m_EnabledNotified) {
-          c->m_EnabledNotified = false;
+          SetNotified(c, false);
           Hook(c, "OnDisable", [&] { c->OnDisable(); });
         }
       }
@@ -250,6 +294,7 @@ void World::NotifyActiveChanged(const std::vector<GameObject*>& changed, bool no
 void World::QueueStart(Component* c) {
   if (auto* s = dynamic_cast<Script*>(c); s && !s->m_Started && !s->m_QueuedForStart) {
     s->m_QueuedForStart = true;
+    s->m_StartSlot = m_PendingStart.size();
     m_PendingStart.push_back(s);
   }
 }
@@ -259,11 +304,11 @@ void World::SetEnabled(Behaviour* b, bool enabled) {
   if (!b->m_Awake || !b->gameObject()->m_ActiveInHierarchy) return;
   Ref<Component> ref(b);
   if (enabled && !b->m_EnabledNotified) {
-    b->m_EnabledNotified = true;
+    SetNotified(b, true);
     Hook(b, "OnEnable", [&] { b->OnEnable(); });
     if (ref) QueueStart(b);
   } else if (!enabled && b->m_EnabledNotified) {
-    b->m_EnabledNotified = false;
+    SetNotified(b, false);
     Hook(b, "OnDisable", [&] { b->OnDisable(); });
   }
 }
@@ -302,8 +347,8 @@ void World::DestroyNow(GameObject* go) {
     for (auto& c : g->m_Components) {
       if (auto* s = dynamic_cast<Script*>(c.get())) s->StopAllCoroutines();
       if (c->m_EnabledNotified) {
-        c->m_EnabledNotified = false;
         Component* raw = c.get();
+        SetNotified(raw, false);
         Hook(raw, "OnDisable", [&] { raw->OnDisable(); });
       }
     }
@@ -356,7 +401,7 @@ void World::DestroyComponentNow(Component* c) {
   auto* s = dynamic_cast<Script*>(c);
   if (s) s->StopAllCoroutines();
   if (c->m_EnabledNotified) {
-    c->m_EnabledNotified = false;
+    SetNotified(c, false);
     Hook(c, "OnDisable", [&] { c->OnDisable(); });
   }
   if (c->m_Awake) Hook(c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -402,6 +447,16 @@ Scene* World::GetSceneByName(const std::string& name) {
 }
 
 void World::LoadScene(const std::string& name) { m_PendingSceneLoad = name; }
+
+void World::LoadSceneNow(const std::string& name) {
+  if (m_InFrame) {
+    LoadScene(name);
+    return;
+  }
+  DoLoadScene(name, LoadSceneMode::Single);
+  // Objects the load destroyed leave the script lists before the next frame.
+  CompactScripts();
+}
 
 AsyncOperation* World::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
   (void)mode;
@@ -505,9 +560,34 @@ void World::AdvanceBackground(double seconds) { Time::realtimeSinceStartup += se
 
 void World::CompactScripts() {
   if (!m_ScriptsDirty) return;
-  for (auto& [order, bucket] : m_Scripts) std::erase(bucket, nullptr);
+  for (int list = 0; list < kScriptLists; ++list)
+    for (auto& [order, bucket] : m_Scripts[list]) {
+      size_t kept = 0;
+      for (const ScriptEntry& e : bucket)
+        if (e.script) {
+          e.script->m_Slot[list] = kept;
+          bucket[kept++] = e;
+        }
+      bucket.resize(kept);
+    }
   std::erase(m_PendingStart, nullptr);
+  for (size_t i = 0; i < m_PendingStart.size(); ++i) m_PendingStart[i]->m_StartSlot = i;
   m_ScriptsDirty = false;
+}
+
+// One per-frame hook of the live scripts of a pass, by execution order and
+// then creation order. Scripts registered during the pass wait for the
+// next one (they have not started); entries are read afresh each time, as
+// hooks may enable, disable, create or destroy scripts.
+template <typename F>
+void World::RunPass(int list, const char* hook, F&& call) {
+  for (auto& [order, bucket] : m_Scripts[list]) {
+    for (size_t i = 0, n = bucket.size(); i < n; ++i) {
+      if (!bucket[i].live) continue;
+      Script* s = bucket[i].script;
+      Hook(s, hook, [&] { call(s); });
+    }
+  }
 }
 
 void World::RunFrame(float dt) {
@@ -536,12 +616,7 @@ void World::RunFrame(float dt) {
     Time::fixedTime += fixed;
     Time::inFixedTimeStep = true;
     Time::deltaTime = static_cast<float>(fixed);
-    for (auto& [order, bucket] : m_Scripts) {
-      for (size_t i = 0, n = bucket.size(); i < n; ++i) {
-        Script* s = bucket[i];
-        if (s && s->m_Started && s->m_EnabledNotified) Hook(s, "FixedUpdate", [&] { s->FixedUpdate(); });
-      }
-    }
+    RunPass(kFixedUpdatePass, "FixedUpdate", [](Script* s) { s->FixedUpdate(); });
     for (auto* sys : Systems()) sys->FixedStep(static_cast<float>(fixed));
     m_Routines.RunFixedStep();
     Time::inFixedTimeStep = false;
@@ -566,15 +641,11 @@ void World::RunFrame(float dt) {
       if (s->m_Started) continue;
       if (!s->m_EnabledNotified) continue;  // disabled or inactive: queued again when enabled
       s->m_Started = true;
+      SyncPasses(s);
       Hook(s, "Start", [&] { s->Start(); });
     }
   }
-  for (auto& [order, bucket] : m_Scripts) {
-    for (size_t i = 0, n = bucket.size(); i < n; ++i) {
-      Script* s = bucket[i];
-      if (s && s->m_Started && s->m_EnabledNotified) Hook(s, "Update", [&] { s->Update(); });
-    }
-  }
+  RunPass(kUpdatePass, "Update", [](Script* s) { s->Update(); });
 
   // 5. routines, main-thread work
   m_Routines.RunFramePass();
@@ -584,12 +655,7 @@ void World::RunFrame(float dt) {
   for (auto* s : Systems()) s->Animate();
 
   // 7. late update
-  for (auto& [order, bucket] : m_Scripts) {
-    for (size_t i = 0, n = bucket.size(); i < n; ++i) {
-      Script* s = bucket[i];
-      if (s && s->m_Started && s->m_EnabledNotified) Hook(s, "LateUpdate", [&] { s->LateUpdate(); });
-    }
-  }
+  RunPass(kLateUpdatePass, "LateUpdate", [](Script* s) { s->LateUpdate(); });
 
   // 8. render
   for (auto* s : Systems()) s->Render();
@@ -634,24 +700,24 @@ void World::ProcessDestroys(bool) {
 
 // ---------- application events ----------
 
-template <typename F>
-static void ForEachAwakeScript(std::map<int, std::vector<Script*>>& scripts, F&& fn) {
+template <typename List, typename F>
+static void ForEachAwakeScript(List& scripts, F&& fn) {
   std::vector<Ref<Script>> refs;
   for (auto& [order, bucket] : scripts)
-    for (Script* s : bucket)
-      if (s && s->IsAwake() && s->gameObject()->activeInHierarchy()) refs.emplace_back(s);
+    for (const auto& e : bucket)
+      if (Script* s = e.script; s && s->IsAwake() && s->gameObject()->activeInHierarchy()) refs.emplace_back(s);
   for (auto& r : refs)
     if (Script* s = r.get()) fn(s);
 }
 
 void World::NotifyFocus(bool focused) {
-  ForEachAwakeScript(m_Scripts, [&](Script* s) { Hook(s, "OnApplicationFocus", [&] { s->OnApplicationFocus(focused); }); });
+  ForEachAwakeScript(m_Scripts[kAllScripts], [&](Script* s) { Hook(s, "OnApplicationFocus", [&] { s->OnApplicationFocus(focused); }); });
 }
 void World::NotifyPause(bool paused) {
-  ForEachAwakeScript(m_Scripts, [&](Script* s) { Hook(s, "OnApplicationPause", [&] { s->OnApplicationPause(paused); }); });
+  ForEachAwakeScript(m_Scripts[kAllScripts], [&](Script* s) { Hook(s, "OnApplicationPause", [&] { s->OnApplicationPause(paused); }); });
 }
 void World::NotifyQuit() {
-  ForEachAwakeScript(m_Scripts, [&](Script* s) { Hook(s, "OnApplicationQuit", [&] { s->OnApplicationQuit(); }); });
+  ForEachAwakeScript(m_Scripts[kAllScripts], [&](Script* s) { Hook(s, "OnApplicationQuit", [&] { s->OnApplicationQuit(); }); });
 }
 
 }  // namespace engine

@@ -140,6 +140,9 @@ class World {
   Scene* GetSceneByName(const std::string& name);
   // Loads at the end of this frame; the old scene's objects are destroyed.
   void LoadScene(const std::string& name);
+  // Between frames, loads at once (the first scene is there, awake, before
+  // the first frame draws); inside a frame, the same as LoadScene.
+  void LoadSceneNow(const std::string& name);
   AsyncOperation* LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   Delegate<Scene&, LoadSceneMode> sceneLoaded;
   Delegate<Scene&> sceneUnloaded;
@@ -185,6 +188,11 @@ class World {
   void RunFrame(float dt);
   void RegisterScript(Script* s);
   void UnregisterScript(Script* s);
+  // Sets whether OnEnable was delivered (and OnDisable is owed); a script's
+  // pass entries follow.
+  void SetNotified(Component* c, bool notified);
+  void SyncPasses(Script* s);
+  template <typename F> void RunPass(int list, const char* hook, F&& call);
   void NotifyActiveChanged(const std::vector<GameObject*>& changed, bool nowActive);
   void QueueStart(Component* c);
   void DestroyNow(GameObject* go);
@@ -205,8 +213,16 @@ class World {
   Scene* m_Persistent = nullptr;
   int m_NextSceneHandle = 1;
 
-  // Scripts by execution order, each bucket in creation order.
-  std::map<int, std::vector<Script*>> m_Scripts;
+  // Scripts by execution order, each bucket in creation order: every
+  // registered script, and per frame pass those whose type overrides its
+  // hook. `live` marks the started and enabled ones, which the pass calls.
+  struct ScriptEntry {
+    Script* script;
+    bool live;
+  };
+  using ScriptList = std::map<int, std::vector<ScriptEntry>>;
+  enum ScriptListIndex { kAllScripts, kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kScriptLists };
+  ScriptList m_Scripts[kScriptLists];
   size_t m_ScriptCount = 0;
   bool m_ScriptsDirty = false;
   std::vector<Script*> m_PendingStart;

@@ -5,9 +5,14 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpanSampler.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ENGINE_BLEND_AVX2 1
 #endif
 
 namespace engine {
@@ -274,6 +279,60 @@ inline uint64_t BlendSpan(Color32* d, const Color32* s, int n) {
   return drawn;
 }
 
+#if ENGINE_BLEND_AVX2
+// BlendSpan eight pixels at a time, where the processor has AVX2; the same
+// arithmetic, so the same pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendOverOpaque(__m256i sv, __m256i dv) {
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sv, 0xFF), 0xFF);
+  const __m256i v = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(sv, a), _mm256_mullo_epi16(dv, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+      _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) uint64_t BlendSpanAvx2(Color32* d, const Color32* s, int n) {
+  uint64_t drawn = 0;
+  int i = 0;
+  const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i sa = _mm256_and_si256(sp, amask);
+    const int clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(sa, zero)));
+    if (clear == 0xFF) continue;
+    drawn += static_cast<uint64_t>(8 - __builtin_popcount(static_cast<unsigned>(clear)));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, amask)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
+      continue;
+    }
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(dp, amask), amask)) != -1) {
+      for (int k = i; k < i + 8; ++k)
+        if (s[k].a) BlendPixel(d[k], s[k].r, s[k].g, s[k].b, s[k].a);
+      continue;
+    }
+    const __m256i lo = BlendOverOpaque(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+    const __m256i hi = BlendOverOpaque(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), amask));
+  }
+  return drawn + BlendSpan(d + i, s + i, n - i);
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+const bool g_BlendAvx2 = HasAvx2();
+#endif
+
+// BlendSpan, in the widest registers the processor has.
+inline uint64_t BlendRow(Color32* d, const Color32* s, int n) {
+#if ENGINE_BLEND_AVX2
+  if (g_BlendAvx2) return BlendSpanAvx2(d, s, n);
+#endif
+  return BlendSpan(d, s, n);
+}
+
 // `s` times the tint, into `o`.
 inline void TintSpan(Color32* __restrict o, const Color32* __restrict s, int n, const Tint& k) {
   for (int i = 0; i < n; ++i) {
@@ -508,7 +567,17 @@ bool NearlyUnitAxisAligned(Vector2 U, Vector2 V, const Rect& src) {
   return std::fabs(su - 1) < 0.02f && std::fabs(sv - 1) < 0.02f;
 }
 
-inline int32_t ToFixed16(float v) { return static_cast<int32_t>(std::lround(v * 65536.f)); }
+// v in 16.16 fixed point, rounded half away from zero (as std::lround)
+// without a library call: below 2^30 the fraction x - trunc(x) is exact.
+inline int32_t ToFixed16(float v) {
+  const float x = v * 65536.f;
+  if (!(std::fabs(x) < 1073741824.f)) return static_cast<int32_t>(std::lround(x));
+  int32_t t = static_cast<int32_t>(x);
+  const float frac = x - static_cast<float>(t);
+  if (frac >= 0.5f) ++t;
+  else if (frac <= -0.5f) --t;
+  return t;
+}
 
 // One textured parallelogram prepared for row-by-row drawing: per row the
 // span of pixels whose centres are inside, and the texel coordinates at the
@@ -549,6 +618,10 @@ template <bool Smooth, bool Tinted>
 uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, std::vector<Color32>& scratch) {
   const Color32* data = q.tex->pixels().data();
   const int TW = q.tex->width(), TH = q.tex->height();
+  // Filtered rows go through the span sampler, eight pixels at a time.
+  const detail::BilinearSource source{reinterpret_cast<const uint32_t*>(data), TW, TH, q.minX, q.maxX, q.minY, q.maxY};
+  const bool spans = Smooth && detail::SpanSamplerHandles(source);
+  const uint32_t tintFactors[4] = {tint.r, tint.g, tint.b, tint.a};
   uint64_t drawn = 0;
   for (int y = q.y0; y < q.y1; ++y) {
     int x0, x1;
@@ -557,28 +630,30 @@ uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& 
     int32_t sx, sy;
     q.TexelAt(u, v, sx, sy);
     const int n = x1 - x0;
-    if (scratch.size() < static_cast<size_t>(n)) scratch.resize(static_cast<size_t>(n));
+    if (scratch.size() < static_cast<size_t>(n) + 8) scratch.resize(static_cast<size_t>(n) + 8);
     Color32* out = scratch.data();
-    for (int i = 0; i < n; ++i, sx += q.dsx, sy += q.dsy) {
-      Color32 t;
-      if constexpr (Smooth)
-        t = q.sampler->Sample32(sx, sy);
-      else
-        t = Nearest(q, data, TW, TH, sx, sy);
-      uint32_t r = t.r, g = t.g, b = t.b, a = t.a;
-      if constexpr (Tinted) {
-        r = r * tint.r >> 8;
-        g = g * tint.g >> 8;
-        b = b * tint.b >> 8;
-        a = a * tint.a >> 8;
+    if (spans) {
+      detail::SampleBilinearSpan(source, sx, sy, q.dsx, q.dsy, n, Tinted ? tintFactors : nullptr,
+                                 reinterpret_cast<uint32_t*>(out));
+    } else {
+      for (int i = 0; i < n; ++i, sx += q.dsx, sy += q.dsy) {
+        Color32 t;
+        if constexpr (Smooth)
+          t = q.sampler->Sample32(sx, sy);
+        else
+          t = Nearest(q, data, TW, TH, sx, sy);
+        uint32_t r = t.r, g = t.g, b = t.b, a = t.a;
+        if constexpr (Tinted) {
+          r = r * tint.r >> 8;
+          g = g * tint.g >> 8;
+          b = b * tint.b >> 8;
+          a = a * tint.a >> 8;
+        }
+        out[i] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
       }
-      out[i] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
     }
-    // Clear texels at the ends of the span (the margins of rotated shapes).
-    int i0 = 0, i1 = n;
-    while (i0 < i1 && out[i0].a == 0) ++i0;
-    while (i1 > i0 && out[i1 - 1].a == 0) --i1;
-    drawn += BlendSpan(target.PixelPtr(x0 + i0, y), out + i0, i1 - i0);
+    // Clear texels (the margins of rotated shapes) cost BlendSpan little.
+    drawn += BlendRow(target.PixelPtr(x0, y), out, n);
   }
   return drawn;
 }
@@ -719,7 +794,7 @@ void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const M
           TintSpan(m_Row.data(), from, xb - xa, k);
           from = m_Row.data();
         }
-        drawn += BlendSpan(row + xa, from, xb - xa);
+        drawn += BlendRow(row + xa, from, xb - xa);
         continue;
       }
       uint8_t* srow = st ? &m_Stencil[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W)] : nullptr;

@@ -24,7 +24,19 @@ void Texture2D::Resize(int width, int height, Color32 fill) {
   m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), fill);
 }
 
-void Texture2D::Fill(Color32 c) { std::fill(m_Pixels.begin(), m_Pixels.end(), c); }
+void Texture2D::Fill(Color32 c) {
+  // One 4 KiB block of the colour, then copies of it: whole-word stores
+  // from a block that stays in cache, instead of four byte stores a pixel.
+  const size_t n = m_Pixels.size();
+  Color32* p = m_Pixels.data();
+  const size_t block = std::min<size_t>(n, 1024);
+  for (size_t i = 0; i < block; ++i) p[i] = c;
+  for (size_t done = block; done < n;) {
+    const size_t k = std::min(block, n - done);
+    std::memcpy(p + done, p, k * sizeof(Color32));
+    done += k;
+  }
+}
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return {};

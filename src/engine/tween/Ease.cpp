@@ -52,13 +52,8 @@ float FlashWave(float p, float flashes, float power) {
   return w * amp;
 }
 
-}  // namespace
-
-float Evaluate(Ease ease, float time, float duration, float over, float period) {
-  if (duration <= 0) return 1;
-  float p = time / duration;
-  if (p <= 0) p = 0;
-  if (p >= 1) p = 1;
+// The ease at progress p; inlined into one function per ease.
+[[gnu::always_inline]] inline float EaseAt(Ease ease, float p, float over, float period, float duration) {
   switch (ease) {
     case Ease::Linear: return p;
     case Ease::InSine: return 1 - std::cos(p * kHalfPi);
@@ -138,13 +133,50 @@ float Evaluate(Ease ease, float time, float duration, float over, float period) 
   return p;
 }
 
+template <Ease E>
+float EaseOf(float p, float over, float period, float duration) {
+  return EaseAt(E, p, over, period, duration);
+}
+
+}  // namespace
+
+EaseFn EaseFunction(Ease ease) {
+  switch (ease) {
+#define ENGINE_EASE_CASE(E) \
+  case Ease::E: return &EaseOf<Ease::E>;
+    ENGINE_EASE_CASE(Unset) ENGINE_EASE_CASE(Linear)
+    ENGINE_EASE_CASE(InSine) ENGINE_EASE_CASE(OutSine) ENGINE_EASE_CASE(InOutSine)
+    ENGINE_EASE_CASE(InQuad) ENGINE_EASE_CASE(OutQuad) ENGINE_EASE_CASE(InOutQuad)
+    ENGINE_EASE_CASE(InCubic) ENGINE_EASE_CASE(OutCubic) ENGINE_EASE_CASE(InOutCubic)
+    ENGINE_EASE_CASE(InQuart) ENGINE_EASE_CASE(OutQuart) ENGINE_EASE_CASE(InOutQuart)
+    ENGINE_EASE_CASE(InQuint) ENGINE_EASE_CASE(OutQuint) ENGINE_EASE_CASE(InOutQuint)
+    ENGINE_EASE_CASE(InExpo) ENGINE_EASE_CASE(OutExpo) ENGINE_EASE_CASE(InOutExpo)
+    ENGINE_EASE_CASE(InCirc) ENGINE_EASE_CASE(OutCirc) ENGINE_EASE_CASE(InOutCirc)
+    ENGINE_EASE_CASE(InElastic) ENGINE_EASE_CASE(OutElastic) ENGINE_EASE_CASE(InOutElastic)
+    ENGINE_EASE_CASE(InBack) ENGINE_EASE_CASE(OutBack) ENGINE_EASE_CASE(InOutBack)
+    ENGINE_EASE_CASE(InBounce) ENGINE_EASE_CASE(OutBounce) ENGINE_EASE_CASE(InOutBounce)
+    ENGINE_EASE_CASE(Flash) ENGINE_EASE_CASE(InFlash) ENGINE_EASE_CASE(OutFlash) ENGINE_EASE_CASE(InOutFlash)
+    ENGINE_EASE_CASE(Curve)
+#undef ENGINE_EASE_CASE
+  }
+  return &EaseOf<Ease::Linear>;
+}
+
+float Evaluate(Ease ease, float time, float duration, float over, float period) {
+  return EvaluateWith(EaseFunction(ease), time, duration, over, period);
+}
+
 float Evaluate(const TweenEase& ease, float time, float duration) {
   if (ease.type != Ease::Curve) return Evaluate(ease.type, time, duration, ease.overshoot, ease.period);
-  if (duration <= 0) return ease.curve.keys.empty() ? 1.f : ease.curve.Evaluate(ease.curve.keys.back().time);
-  if (ease.curve.keys.empty()) return Mathf::Clamp01(time / duration);
-  float t0 = ease.curve.keys.front().time, span = ease.curve.Duration();
+  return EvaluateCurve(ease.curve, time, duration);
+}
+
+float EvaluateCurve(const AnimationCurve& curve, float time, float duration) {
+  if (duration <= 0) return curve.keys.empty() ? 1.f : curve.Evaluate(curve.keys.back().time);
+  if (curve.keys.empty()) return Mathf::Clamp01(time / duration);
+  float t0 = curve.keys.front().time, span = curve.Duration();
   float p = Mathf::Clamp01(time / duration);
-  return ease.curve.Evaluate(t0 + p * span);
+  return curve.Evaluate(t0 + p * span);
 }
 
 }  // namespace engine::tween

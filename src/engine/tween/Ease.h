@@ -46,5 +46,21 @@ struct TweenEase {
 float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
                float period = 0);
 float Evaluate(const TweenEase& ease, float time, float duration);
+// Evaluate for Ease::Curve with this curve.
+float EvaluateCurve(const AnimationCurve& curve, float time, float duration);
+
+// One ease as a function of the progress p in [0, 1] (and the ease's
+// parameters and the duration), for callers that evaluate the same ease
+// every frame; Ease::Curve has none (it needs its curve).
+using EaseFn = float (*)(float p, float overshootOrAmplitude, float period, float duration);
+EaseFn EaseFunction(Ease ease);
+// Evaluate(ease, ...) with the ease's function looked up beforehand.
+inline float EvaluateWith(EaseFn fn, float time, float duration, float overshootOrAmplitude, float period) {
+  if (duration <= 0) return 1;
+  float p = time / duration;
+  if (p <= 0) p = 0;
+  if (p >= 1) p = 1;
+  return fn(p, overshootOrAmplitude, period, duration);
+}
 
 }  // namespace engine::tween

@@ -69,7 +69,7 @@ Tween DOFade(LineRenderer* r, float endAlpha, float duration) {
   Color e{0, 0, 0, endAlpha};
   Tween t = LinePair(r, {e, e}, duration);
   // Only the alphas change.
-  static_cast<detail::Tweener<ColorPair>*>(t.core().get())->changeOf = [](const ColorPair& from,
+  static_cast<detail::Tweener<ColorPair>*>(t.core().get())->setup->changeOf = [](const ColorPair& from,
                                                                           const ColorPair& to) {
     ColorPair c{Color::clear(), Color::clear()};
     c.start.a = to.start.a - from.start.a;

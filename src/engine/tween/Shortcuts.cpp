@@ -45,7 +45,7 @@ Tween Rotate(Transform* t, Vector3 end, float duration, RotateMode mode, bool lo
                                          : std::function<void(Vector3)>([t](Vector3 e) { t->SetEulerAngles(e); });
   Tween tw = MakeTweener<Vector3>(g, s, end, duration, t);
   if (mode == RotateMode::Fast)
-    static_cast<detail::Tweener<Vector3>*>(tw.core().get())->changeOf = FastChange;
+    static_cast<detail::Tweener<Vector3>*>(tw.core().get())->setup->changeOf = FastChange;
   return tw;
 }
 

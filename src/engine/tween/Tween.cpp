@@ -12,9 +12,6 @@ namespace engine::tween {
 namespace detail {
 namespace {
 
-// Float clocks summed in double drift by far less than this per loop.
-constexpr double kTimeEpsilon = 1e-5;
-
 // A callback or a nested tween at a time of a sequence's timeline.
 struct Entry {
   double start = 0;
@@ -32,8 +29,8 @@ struct Entry {
 // Names a tween for messages by its id and target.
 std::string Describe(const Core& c) {
   std::string s = c.IsSequence() ? "sequence" : "tween";
-  if (c.hasStringId) s += " id \"" + c.stringId + "\"";
-  if (c.hasIntId) s += " id " + std::to_string(c.intId);
+  if (c.hasStringId) s += " id \"" + c.extrasOrNull()->stringId + "\"";
+  if (c.hasIntId) s += " id " + std::to_string(c.extrasOrNull()->intId);
   if (c.target) {
     if (c.targetLife && c.targetLife->alive) {
       // An engine object target (SetTarget(const Object*) keeps its life block).
@@ -132,7 +129,7 @@ class SequenceCore : public Core {
     const double shift = Increments(loopIndex);
     double n = t;
     if (duration > 0 && ease.type != Ease::Linear)
-      n = Evaluate(ease, static_cast<float>(t), duration) * static_cast<double>(duration);
+      n = Eased(static_cast<float>(t)) * static_cast<double>(duration);
     else if (duration <= 0)
       n = atEnd ? 0 : -1;
     double p = lastT;
@@ -154,7 +151,7 @@ class SequenceCore : public Core {
         }
         c.started = true;
         c.delayComplete = true;
-        Fire(c.onStart);
+        c.Fire(Event::Start);
         if (!active) return false;
       }
       double x = std::min(std::max(raw, 0.0), c.TotalDuration());
@@ -170,7 +167,7 @@ class SequenceCore : public Core {
       c.shiftRuns = shift;
       c.Render(x, callbacks, ahead ? 1 : -1);
       c.rendered = true;
-      if (active) Fire(c.onUpdate);
+      if (active) c.Fire(Event::Update);
       return active;
     };
     if (forward) {
@@ -268,7 +265,7 @@ void Core::ApplyLoop(double loopTime, int loopIndex, bool atEnd, bool callbacks)
 void Core::MarkComplete(bool callbacks) {
   complete = true;
   playing = false;
-  if (callbacks || !nested) Fire(onComplete);
+  if (callbacks || !nested) Fire(Event::Complete);
 }
 
 void Core::Render(double to, bool callbacks, int dir) {
@@ -301,14 +298,14 @@ void Core::Render(double to, bool callbacks, int dir) {
     if (L < 0) {  // endless and zero-length: one loop per update
       ApplyLoop(0, completedLoops, true, callbacks);
       ++completedLoops;
-      if (callbacks) Fire(onStepComplete);
+      if (callbacks) Fire(Event::StepComplete);
       return;
     }
     while (completedLoops < L && active) {
       if (completedLoops > 0 && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
       ApplyLoop(0, completedLoops, true, callbacks);
       ++completedLoops;
-      if (callbacks && active) Fire(onStepComplete);
+      if (callbacks && active) Fire(Event::StepComplete);
     }
     if (active && !complete) MarkComplete(callbacks);
     return;
@@ -327,7 +324,7 @@ void Core::Render(double to, bool callbacks, int dir) {
     completedLoops = idx + 1;
     position = loopEnd;
     if (!active) break;
-    if (callbacks) Fire(onStepComplete);
+    if (callbacks) Fire(Event::StepComplete);
     if (L >= 0 && completedLoops >= L) {
       if (active) MarkComplete(callbacks);
       break;
@@ -371,15 +368,15 @@ void Core::Update(float dt) {
       return;
     }
     started = true;
-    Fire(onStart);
+    Fire(Event::Start);
     if (!active) return;
-    Fire(onPlay);
+    Fire(Event::Play);
     if (!active || !playing) return;
   }
   Render(position + dt, true, 1);
   rendered = true;
   if (!active) return;
-  Fire(onUpdate);
+  Fire(Event::Update);
   if (complete && autoKill && active) Kill(false);
 }
 
@@ -387,7 +384,7 @@ void Core::KillQuietly() {
   if (!active) return;
   active = false;
   playing = false;
-  Fire(onKill);
+  Fire(Event::Kill);
 }
 
 void Core::Kill(bool completeFirst) {
@@ -431,20 +428,28 @@ void Core::Restart(bool includeDelay, bool play) {
     delayComplete = delay <= 0 && started;
   }
   playing = play;
-  if (play && !wasPlaying && started) Fire(onPlay);
+  if (play && !wasPlaying && started) Fire(Event::Play);
 }
 
 void TweenSystem::Animate() {
   float dtScaled = Time::deltaTime * timeScale;
   float dtUnscaled = Time::unscaledDeltaTime * timeScale;
   size_t count = m_Tweens.size();
+  // Killed and nested tweens leave the list; it is walked again only when
+  // this pass met one (others met later go in a later frame).
+  bool gone = false;
   for (size_t i = 0; i < count; ++i) {
     Core* c = m_Tweens[i].get();
-    if (!c->active || c->nested) continue;
+    if (!c->active || c->nested) {
+      gone = true;
+      continue;
+    }
     float dt = c->ignoreTimeScale ? dtUnscaled : dtScaled;
     if (dt <= 0) continue;
-    c->Update(dt);
+    c->Advance(dt);
+    gone = gone || !c->active;
   }
+  if (!gone) return;
   m_Tweens.erase(std::remove_if(m_Tweens.begin(), m_Tweens.end(),
                                 [](const std::shared_ptr<Core>& c) { return !c->active || c->nested; }),
                  m_Tweens.end());
@@ -502,7 +507,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::SetEase(const AnimationCurve& curve) {
   if (m_Core) {
     m_Core->ease.type = Ease::Curve;
-    m_Core->ease.curve = curve;
+    m_Core->extras().curve = curve;
   }
   return *this;
 }
@@ -557,14 +562,14 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 Tween& Tween::SetId(const std::string& id) {
   if (m_Core) {
-    m_Core->stringId = id;
+    m_Core->extras().stringId = id;
     m_Core->hasStringId = true;
   }
   return *this;
 }
 Tween& Tween::SetId(int64_t id) {
   if (m_Core) {
-    m_Core->intId = id;
+    m_Core->extras().intId = id;
     m_Core->hasIntId = true;
   }
   return *this;
@@ -587,12 +592,12 @@ Tween& Tween::SetAutoKill(bool autoKill) {
   if (m_Core) m_Core->autoKill = autoKill;
   return *this;
 }
-Tween& Tween::OnStart(Callback cb) { if (m_Core) m_Core->onStart = std::move(cb); return *this; }
-Tween& Tween::OnPlay(Callback cb) { if (m_Core) m_Core->onPlay = std::move(cb); return *this; }
-Tween& Tween::OnUpdate(Callback cb) { if (m_Core) m_Core->onUpdate = std::move(cb); return *this; }
-Tween& Tween::OnStepComplete(Callback cb) { if (m_Core) m_Core->onStepComplete = std::move(cb); return *this; }
-Tween& Tween::OnComplete(Callback cb) { if (m_Core) m_Core->onComplete = std::move(cb); return *this; }
-Tween& Tween::OnKill(Callback cb) { if (m_Core) m_Core->onKill = std::move(cb); return *this; }
+Tween& Tween::OnStart(Callback cb) { if (m_Core) m_Core->extras().onStart = std::move(cb); return *this; }
+Tween& Tween::OnPlay(Callback cb) { if (m_Core) m_Core->extras().onPlay = std::move(cb); return *this; }
+Tween& Tween::OnUpdate(Callback cb) { if (m_Core) m_Core->extras().onUpdate = std::move(cb); return *this; }
+Tween& Tween::OnStepComplete(Callback cb) { if (m_Core) m_Core->extras().onStepComplete = std::move(cb); return *this; }
+Tween& Tween::OnComplete(Callback cb) { if (m_Core) m_Core->extras().onComplete = std::move(cb); return *this; }
+Tween& Tween::OnKill(Callback cb) { if (m_Core) m_Core->extras().onKill = std::move(cb); return *this; }
 
 // --- control
 
@@ -608,7 +613,7 @@ void Tween::Pause() {
 void Tween::Play() {
   if (!Controllable(m_Core, "Play") || m_Core->playing || m_Core->complete) return;
   m_Core->playing = true;
-  if (m_Core->started) Core::Fire(m_Core->onPlay);
+  if (m_Core->started) m_Core->Fire(Core::Event::Play);
 }
 void Tween::TogglePause() {
   if (!m_Core || !m_Core->active) return;

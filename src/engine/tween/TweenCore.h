@@ -15,25 +15,27 @@
 
 namespace engine::tween::detail {
 
+// A tween's ease and its parameters (an ease curve lives with the
+// callbacks, see Core::Extras).
+struct CoreEase {
+  Ease type = Ease::Unset;
+  float overshoot = kDefaultOvershoot;
+  float period = 0;
+};
+
 class Core : public std::enable_shared_from_this<Core> {
  public:
   virtual ~Core() = default;
 
-  // --- settings
-  float duration = 0;  // one loop
-  float delay = 0;
-  int loops = 1;  // -1 endless
-  LoopType loopType = LoopType::Restart;
-  TweenEase ease;
-  bool relative = false;
-  bool ignoreTimeScale = false;
-  bool autoKill = true;
-  std::string stringId;
-  int64_t intId = 0;
-  bool hasStringId = false, hasIntId = false;
-  const void* target = nullptr;
-  std::shared_ptr<LifeBlock> targetLife;
-  Tween::Callback onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill;
+  // Callbacks and ids, which few tweens have, live out of line: the tween
+  // system walks every tween each frame, so what it reads stays compact.
+  struct Extras {
+    Tween::Callback onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill;
+    std::string stringId;
+    int64_t intId = 0;
+    AnimationCurve curve;  // Ease::Curve
+  };
+  enum class Event { Start, Play, Update, StepComplete, Complete, Kill };
 
   // --- state
   bool active = true;    // false once killed
@@ -43,13 +45,60 @@ class Core : public std::enable_shared_from_this<Core> {
   bool rendered = false;  // applied at least once
   bool delayComplete = false;
   bool nested = false;  // owned by a sequence
-  float elapsedDelay = 0;
-  double position = 0;  // seconds played, loops included
+  // --- settings
+  bool relative = false;
+  bool ignoreTimeScale = false;
+  bool autoKill = true;
+  bool hasStringId = false, hasIntId = false;
+  LoopType loopType = LoopType::Restart;
+  float duration = 0;  // one loop
+  float delay = 0;
+  int loops = 1;  // -1 endless
+  // --- state
   int completedLoops = 0;
   int loopLimit = 0;  // > 0: temporary cap on endless loops (Complete)
+  float elapsedDelay = 0;
+  double position = 0;  // seconds played, loops included
   // Whole runs (all loops of this tween) added to its values by the
   // incremental loops of the sequences around it; 0 at the top level.
   double shiftRuns = 0;
+  const void* target = nullptr;
+  std::shared_ptr<LifeBlock> targetLife;
+  CoreEase ease;
+
+  Extras& extras() {
+    if (!m_Extras) m_Extras = std::make_unique<Extras>();
+    return *m_Extras;
+  }
+  const Extras* extrasOrNull() const { return m_Extras.get(); }
+  // Calls the callback of `e`, if one is set.
+  void Fire(Event e) const {
+    if (!m_Extras) return;
+    const Extras& x = *m_Extras;
+    const Tween::Callback* cb = nullptr;
+    switch (e) {
+      case Event::Start: cb = &x.onStart; break;
+      case Event::Play: cb = &x.onPlay; break;
+      case Event::Update: cb = &x.onUpdate; break;
+      case Event::StepComplete: cb = &x.onStepComplete; break;
+      case Event::Complete: cb = &x.onComplete; break;
+      case Event::Kill: cb = &x.onKill; break;
+    }
+    if (*cb) (*cb)();
+  }
+  // The eased progress at `t` seconds of one loop (duration > 0); the ease
+  // function is looked up once per ease kind, not every frame.
+  float Eased(float t) {
+    if (ease.type == Ease::Curve) {
+      static const AnimationCurve kNone;
+      return EvaluateCurve(m_Extras ? m_Extras->curve : kNone, t, duration);
+    }
+    if (ease.type != m_EaseKind) {
+      m_EaseFn = EaseFunction(ease.type);
+      m_EaseKind = ease.type;
+    }
+    return EvaluateWith(m_EaseFn, t, duration, ease.overshoot, ease.period);
+  }
 
   virtual bool IsSequence() const { return false; }
   virtual bool SupportsRelative() const { return true; }
@@ -86,6 +135,9 @@ class Core : public std::enable_shared_from_this<Core> {
   void Render(double to, bool callbacks, int dir = 0);
   // A frame of a top-level tween; dt > 0.
   void Update(float dt);
+  // The tween system's call for a frame: Update, or the same frame done
+  // inline by a tweener in the common case.
+  virtual void Advance(float dt) { Update(dt); }
   bool EnsureStarted();
   void Kill(bool complete);
   void ForceComplete(bool callbacks);
@@ -95,7 +147,15 @@ class Core : public std::enable_shared_from_this<Core> {
     if (cb) cb();
   }
 
+ protected:
+  // Float clocks summed in double drift by far less than this per loop.
+  static constexpr double kTimeEpsilon = 1e-5;
+
  private:
+  std::unique_ptr<Extras> m_Extras;
+  Ease m_EaseKind = Ease::Curve;  // the kind m_EaseFn belongs to
+  EaseFn m_EaseFn = nullptr;
+
   void ApplyLoop(double loopTime, int loopIndex, bool atEnd, bool callbacks);
   void MarkComplete(bool callbacks);
 };
@@ -111,35 +171,73 @@ inline Color Snap(Color c) { return c; }
 template <typename T>
 class Tweener : public Core {
  public:
-  std::function<T()> getter;
+  // What only the start (and From) reads, out of line.
+  struct Setup {
+    std::function<T()> getter;
+    T endValue{};
+    // Optional: the change from start to end (rotation modes).
+    std::function<T(const T& start, const T& end)> changeOf;
+  };
   std::function<void(T)> setter;
-  T endValue{};
   T start{}, change{};
   bool snapping = false;
   bool fromSet = false;
-  // Optional: the change from start to end (rotation modes).
-  std::function<T(const T& start, const T& end)> changeOf;
+  std::unique_ptr<Setup> setup = std::make_unique<Setup>();
 
   bool Startup() override {
     if (!OwnTargetAlive()) return false;
     if (!fromSet) {
-      start = getter();
-      if (relative) change = endValue;
-      else change = changeOf ? changeOf(start, endValue) : endValue - start;
+      const Setup& s = *setup;
+      start = s.getter();
+      if (relative) change = s.endValue;
+      else change = s.changeOf ? s.changeOf(start, s.endValue) : s.endValue - start;
     }
     return true;
   }
   void ApplyFrom(bool relativeFrom) override {
-    T current = getter();
-    T from = relativeFrom ? current + endValue : endValue;
+    const Setup& s = *setup;
+    T current = s.getter();
+    T from = relativeFrom ? current + s.endValue : s.endValue;
     start = from;
-    change = changeOf ? changeOf(from, current) : current - from;
+    change = s.changeOf ? s.changeOf(from, current) : current - from;
     fromSet = true;
     setter(snapping ? Snap(from) : from);
   }
   void Apply(double t, int loopIndex, bool atEnd, bool /*callbacks*/) override {
     if (!OwnTargetAlive()) return;
-    float k = duration > 0 ? Evaluate(ease, static_cast<float>(t), duration) : (atEnd ? 1.f : 0.f);
+    SetAt(t, loopIndex, atEnd);
+  }
+  // Most frames of a playing tween stay inside one loop: this one, done
+  // here the way Update and Render do it, without their general steps.
+  void Advance(float dt) override {
+    if (!playing || complete || !started || !delayComplete || duration <= 0 || loopLimit > 0) {
+      Update(dt);
+      return;
+    }
+    const int idx = completedLoops;
+    const double loopStart = idx * static_cast<double>(duration);
+    const double to = position + dt;
+    if (!(to < loopStart + duration - kTimeEpsilon)) {
+      Update(dt);
+      return;
+    }
+    if (!OwnTargetAlive()) {
+      KillQuietly();
+      return;
+    }
+    const bool backwards = loopType == LoopType::Yoyo && (idx % 2) == 1;
+    double t = backwards ? duration - (to - loopStart) : to - loopStart;
+    if (t < 0) t = 0;
+    SetAt(t, idx, backwards);
+    position = to;
+    rendered = true;
+    if (!active) return;
+    Fire(Event::Update);
+  }
+
+ private:
+  void SetAt(double t, int loopIndex, bool atEnd) {
+    float k = duration > 0 ? Eased(static_cast<float>(t)) : (atEnd ? 1.f : 0.f);
     double n = Increments(loopIndex);
     T base = n != 0 ? start + change * static_cast<float>(n) : start;
     T v = base + change * k;
@@ -174,7 +272,7 @@ class ShapeTweener : public Core {
   void Apply(double t, int loopIndex, bool atEnd, bool /*callbacks*/) override {
     if (!OwnTargetAlive()) return;
     float raw = duration > 0 ? Mathf::Clamp01(static_cast<float>(t / duration)) : (atEnd ? 1.f : 0.f);
-    float k = duration > 0 ? Evaluate(ease, static_cast<float>(t), duration) : raw;
+    float k = duration > 0 ? Eased(static_cast<float>(t)) : raw;
     T v = shape(k, raw);
     double n = Increments(loopIndex);
     if (n != 0) v = v + change * static_cast<float>(n);
@@ -211,9 +309,9 @@ template <typename T>
 Tween MakeTweener(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
                   const Object* target = nullptr, bool snapping = false) {
   auto t = std::make_shared<Tweener<T>>();
-  t->getter = std::move(getter);
+  t->setup->getter = std::move(getter);
   t->setter = std::move(setter);
-  t->endValue = end;
+  t->setup->endValue = end;
   t->duration = duration;
   t->snapping = snapping;
   Tween h = Register(t);

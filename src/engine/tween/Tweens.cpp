@@ -30,10 +30,10 @@ auto ByTarget(const void* target) {
   return [target](const Core& c) { return target && c.target == target; };
 }
 auto ById(const std::string& id) {
-  return [id](const Core& c) { return c.hasStringId && c.stringId == id; };
+  return [id](const Core& c) { return c.hasStringId && c.extrasOrNull()->stringId == id; };
 }
 auto ById(int64_t id) {
-  return [id](const Core& c) { return c.hasIntId && c.intId == id; };
+  return [id](const Core& c) { return c.hasIntId && c.extrasOrNull()->intId == id; };
 }
 auto All() {
   return [](const Core&) { return true; };
@@ -42,7 +42,7 @@ auto All() {
 void DoPlay(Core& c) {
   if (c.playing || c.complete) return;
   c.playing = true;
-  if (c.started) Core::Fire(c.onPlay);
+  if (c.started) c.Fire(Core::Event::Play);
 }
 
 }  // namespace

@@ -198,18 +198,25 @@ TEST(RenderContext, MatrixInverseUndoes) {
 // stencil with an Inside test sends the same draw through the general
 // per-pixel path. Both must give the same pixels and the same count, for
 // copies, near-unit scales, filtered rotations and tints, onto opaque and
-// half-transparent targets.
+// half-transparent targets; filtered rows also of source rectangles that
+// end at the texture's last column and row, and of flat opaque areas.
 TEST(RenderContext, TextureFastPathsMatchTheGeneralPath) {
-  Texture2D tex(13, 9);
+  Texture2D mixed(13, 9), flat(13, 9);
   for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 13; ++x)
-      tex.SetPixel32(x, y, {static_cast<uint8_t>(x * 19), static_cast<uint8_t>(y * 28), 200,
-                            static_cast<uint8_t>((x + y) % 4 == 0 ? 0 : (x * 37 + y * 11) % 256)});
+    for (int x = 0; x < 13; ++x) {
+      mixed.SetPixel32(x, y, {static_cast<uint8_t>(x * 19), static_cast<uint8_t>(y * 28), 200,
+                              static_cast<uint8_t>((x + y) % 4 == 0 ? 0 : (x * 37 + y * 11) % 256)});
+      // Blocks of one opaque colour, a clear corner and a soft column.
+      uint8_t a = x < 3 && y < 3 ? 0 : x == 8 ? 128 : 255;
+      flat.SetPixel32(x, y, {static_cast<uint8_t>(x < 6 ? 40 : 220), static_cast<uint8_t>(y < 4 ? 90 : 10), 150, a});
+    }
   struct Case {
     const char* name;
     Matrix2D m;
     Color tint;
     Color32 background;
+    Rect src = {};  // empty: the whole texture
+    const Texture2D* tex = nullptr;  // null: the mixed one
   };
   const Case cases[] = {
       {"copy", Matrix2D::Translate(10.2f, 11.7f), Color::white(), {10, 20, 30, 255}},
@@ -220,6 +227,12 @@ TEST(RenderContext, TextureFastPathsMatchTheGeneralPath) {
       {"rotated", Matrix2D::TRS({20, 18}, 33, {1, 1}), Color::white(), {10, 20, 30, 255}},
       {"rotated tinted", Matrix2D::TRS({20, 18}, 147, {1.4f, 1.4f}), Color(1, 1, 0.3f, 0.5f), {10, 20, 30, 255}},
       {"rotated onto half clear", Matrix2D::TRS({20, 18}, 71, {1, 1}), Color::white(), {90, 60, 30, 120}},
+      {"rotated corner of the texture", Matrix2D::TRS({30, 26}, 200, {2.2f, 2.2f}), Color::white(), {10, 20, 30, 255},
+       {7.5f, 4, 5.5f, 5}},
+      {"rotated and shrunk", Matrix2D::TRS({20, 18}, 12, {0.9f, 0.7f}), Color(0.9f, 1, 1, 1), {10, 20, 30, 255}},
+      {"rotated flat areas", Matrix2D::TRS({6, 4}, 25, {2.4f, 2.4f}), Color::white(), {10, 20, 30, 255}, {}, &flat},
+      {"rotated flat areas tinted", Matrix2D::TRS({8, 30}, 300, {2.4f, 2.4f}), Color(0.5f, 1, 0.2f, 0.8f),
+       {10, 20, 30, 255}, {}, &flat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,8 +243,9 @@ TEST(RenderContext, TextureFastPathsMatchTheGeneralPath) {
     DrawOptions og = of;
     og.stencilTest = StencilTest::Inside;
     cg.ClearStencil(1);
-    cf.DrawTexture(tex, {}, c.m, {0, 0, 13, 9}, of);
-    cg.DrawTexture(tex, {}, c.m, {0, 0, 13, 9}, og);
+    const Texture2D& tex = c.tex ? *c.tex : mixed;
+    cf.DrawTexture(tex, c.src, c.m, {0, 0, 13, 9}, of);
+    cg.DrawTexture(tex, c.src, c.m, {0, 0, 13, 9}, og);
     EXPECT_GT(cf.pixelsDrawn(), 50u);
     EXPECT_EQ(cf.pixelsDrawn(), cg.pixelsDrawn());
     int worst = 0;

@@ -149,6 +149,20 @@ TEST_F(RenderSystemTest, OverlaysDrawAfterTheWorldByPriority) {
   Screen::Reset();
 }
 
+TEST_F(RenderSystemTest, FirstSceneLoadedBeforeTheFirstFrameIsInThatFrame) {
+  WriteAsset("Scenes/First.json", R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
+    "transform": {"position": [0, 0, -10]},
+    "components": [{"type": "Camera", "orthographicSize": 1, "backgroundColor": "#FF8000FF"}]}]})");
+  Screen::SetResolution(40, 40);
+  auto& rs = world->GetSystem<RenderSystem>();
+  rs.AttachSurface();
+  world->LoadSceneNow("First");
+  world->Step();
+  EXPECT_EQ(rs.lastFrameNumber(), 0);
+  EXPECT_EQ(rs.lastFrame().GetPixel32(20, 20), Color32(255, 128, 0));
+  Screen::Reset();
+}
+
 TEST_F(RenderSystemTest, ScreenCaptureWritesTheFrameAtTheEndOfTheFrame) {
   Put("s", Square(Color::red(), 30), {0, 0, 0});
   Screen::SetResolution(60, 100);
