@@ -1,24 +1,12 @@
 #pragma once
 // Interface canvases: the root of a tree of rect transforms laid over the
-// screen (overlay and camera modes are drawn alike, after the world), the
-// canvas scaler that sets its scale factor, and canvas groups that fade and
-// gate whole subtrees.
+// screen (overlay and camera modes are drawn alike, after the world).
 #include "engine/core/Math.h"
-#include "engine/core/Script.h"
-#include "engine/core/Transform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 class Camera;
-
-// Base of the interface components: scripts, so they get per-frame hooks.
-class UIBehaviour : public Script {
-  ENGINE_OBJECT(UIBehaviour, Script)
- public:
-  RectTransform* rectTransform() const;
-  // Enabled and on an active object.
-  bool IsActive() const { return isActiveAndEnabled(); }
-};
 
 // Overlay and camera canvases cover the screen alike (drawn after the
 // world); a world-space canvas keeps its own rect and is drawn where its
@@ -60,45 +48,5 @@ class Canvas : public UIBehaviour {
  private:
   float m_ScaleFactor = 1;
 };
-
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
-
-class CanvasScaler : public UIBehaviour {
-  ENGINE_OBJECT(CanvasScaler, UIBehaviour)
- public:
-  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1;  // ConstantPixelSize
-  Vector2 referenceResolution{800, 600};
-  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0;  // 0 width, 1 height
-  float referencePixelsPerUnit = 100;
-  float physicalUnitDpi = 96;    // ConstantPhysicalSize: scale = dpi / this
-
-  // The scale factor for a screen of `screen` pixels (and `dpi`).
-  float ComputeScaleFactor(Vector2 screen, float dpi) const;
-
-  static void Reflect(TypeBuilder<CanvasScaler>& t);
-};
-
-class CanvasGroup : public UIBehaviour {
-  ENGINE_OBJECT(CanvasGroup, UIBehaviour)
- public:
-  float alpha = 1;
-  bool interactable = true;
-  bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;
-
-  static void Reflect(TypeBuilder<CanvasGroup>& t);
-};
-
-// The combined effect of the canvas groups above an object (itself
-// included): alpha product, interactable and raycast blocking.
-struct GroupState {
-  float alpha = 1;
-  bool interactable = true;
-  bool blocksRaycasts = true;
-};
-GroupState ResolveGroups(const GameObject& go);
 
 }  // namespace engine

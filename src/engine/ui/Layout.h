@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Events.h"
 #include "engine/input/EventSystem.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasSpace.h"
 
 namespace engine {
 

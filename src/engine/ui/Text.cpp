@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Serialize.h"
+#include "engine/ui/CanvasSpace.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

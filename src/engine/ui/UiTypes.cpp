@@ -5,13 +5,20 @@
 #include "engine/input/InputTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Raycaster.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 void RegisterFontLoader();

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Layout.h"
 
 namespace uitest {

@@ -4,7 +4,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Serialize.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace uitest {
 

@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/UISystem.h"
 #include "support/TestWorld.h"

@@ -1,0 +1,16 @@
+#pragma once
+// Base of the interface components: scripts, so they get per-frame hooks.
+#include "engine/core/Script.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class UIBehaviour : public Script {
+  ENGINE_OBJECT(UIBehaviour, Script)
+ public:
+  RectTransform* rectTransform() const;
+  // Enabled and on an active object.
+  bool IsActive() const { return isActiveAndEnabled(); }
+};
+
+}  // namespace engine
