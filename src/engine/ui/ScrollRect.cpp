@@ -6,7 +6,6 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasSpace.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

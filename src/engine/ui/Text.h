@@ -10,7 +10,7 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 

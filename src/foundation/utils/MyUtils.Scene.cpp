@@ -20,7 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "foundation/utils/MyUtils.h"
 #include "platform/Android.h"
 
