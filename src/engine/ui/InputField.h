@@ -6,6 +6,9 @@
 // Submitting or DeactivateInputField ends the edit and reports onEndEdit.
 #include <string>
 
+#include "engine/core/Delegate.h"
+#include "engine/core/Events.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 

@@ -5,6 +5,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -23,7 +24,10 @@
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
