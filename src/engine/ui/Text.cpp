@@ -231,7 +231,5 @@ void Text::Reflect(TypeBuilder<Text>& t) {
 }
 
 ENGINE_REGISTER(Text)
-ENGINE_REGISTER(TMP_Text)
-ENGINE_REGISTER(TextMeshProUGUI)
 
 }  // namespace engine

@@ -61,17 +61,4 @@ class Text : public Graphic {
   static void Reflect(TypeBuilder<Text>& t);
 };
 
-// The text component shapes some screens use; drawn like Text.
-class TMP_Text : public Text {
-  ENGINE_OBJECT(TMP_Text, Text)
- public:
-  static void Reflect(TypeBuilder<TMP_Text>&) {}
-};
-
-class TextMeshProUGUI : public TMP_Text {
-  ENGINE_OBJECT(TextMeshProUGUI, TMP_Text)
- public:
-  static void Reflect(TypeBuilder<TextMeshProUGUI>&) {}
-};
-
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {

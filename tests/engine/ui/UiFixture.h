@@ -13,7 +13,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UISystem.h"
 #include "support/TestWorld.h"
 
