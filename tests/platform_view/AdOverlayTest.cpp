@@ -9,7 +9,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/Platform.h"
 #include "platform_view/AdOverlay.h"

@@ -14,6 +14,7 @@
 #include "engine/core/Script.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
