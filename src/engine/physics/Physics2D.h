@@ -1,6 +1,6 @@
 #pragma once
-// 2D physics settings (gravity, layer collision matrix), queries (rays,
-// points, circles, boxes) and the data passed to collision callbacks.
+// 2D physics settings (gravity, layer collision matrix) and queries (rays,
+// points, circles, boxes).
 //
 // The rule for callbacks: a pair of colliders reports trigger or collision
 // events only when at least one of them is attached to a simulated
@@ -20,7 +20,6 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
-class GameObject;
 class Transform;
 
 struct RaycastHit2D {
@@ -32,24 +31,6 @@ struct RaycastHit2D {
   Rigidbody2D* rigidbody() const;
   Transform* transform() const;
   explicit operator bool() const { return collider != nullptr; }
-};
-
-struct ContactPoint2D {
-  Vector2 point;
-  Vector2 normal;  // from the other collider towards this one
-};
-
-// What a collider's scripts receive: `collider` is the other collider,
-// `otherCollider` this one.
-struct Collision2D {
-  Collider2D* collider = nullptr;
-  Collider2D* otherCollider = nullptr;
-  Rigidbody2D* rigidbody = nullptr;       // the other's body
-  Rigidbody2D* otherRigidbody = nullptr;  // this one's body
-  std::vector<ContactPoint2D> contacts;   // empty on exit
-  Vector2 relativeVelocity;               // other's velocity minus this one's
-  GameObject* gameObject() const;
-  Transform* transform() const;
 };
 
 class Physics2D {

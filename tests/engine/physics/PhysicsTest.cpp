@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem2D.h"
 #include "engine/physics/PolygonCollider2D.h"
