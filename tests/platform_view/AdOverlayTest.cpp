@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/Platform.h"

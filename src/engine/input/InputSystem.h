@@ -16,41 +16,18 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/EventSystem.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/input/PointerRaycaster.h"
 
 namespace engine {
 
 class Collider2D;
 
 namespace detail {
-struct InjectedEvent {
-  enum Type { Press, Move, Release, Cancel, ButtonDown, ButtonUp, KeyDown, KeyUp } type;
-  int finger = 0;  // or mouse button
-  Vector2 position;
-  bool hasPosition = false;
-  KeyCode key = KeyCode::None;
-};
-
-struct PointerState {
-  int id = 0;
-  Vector2 position, previous;
-  bool held = false, pressed = false, released = false, canceled = false;
-  int64_t order = 0;  // when it went down
-};
-
-struct InputState {
-  std::vector<InjectedEvent> pending;
-  std::map<int, PointerState> fingers;  // down, or released this frame
-  Vector2 mousePosition;
-  bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
-  std::set<KeyCode> keys, keysDown, keysUp;
-  int64_t nextOrder = 0;
-};
-InputState& State();
-void Latch();
-}  // namespace detail
+struct PointerState;  // InputSystemInternal.h
+}
 
 class InputSystem : public WorldSystem {
  public:

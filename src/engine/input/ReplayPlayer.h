@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // Runs on unscaled time.
 #include "engine/core/Delegate.h"
 #include "engine/core/Events.h"
-#include "engine/input/EventSystem.h"
+#include "engine/input/PointerHandlers.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // Base of the interactive widgets: the interactable flag and the
 // colour-tint transition of its target graphic, faded in unscaled time so it
 // animates while the game is paused.
-#include "engine/input/EventSystem.h"
+#include "engine/input/PointerHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIBehaviour.h"
 

@@ -13,6 +13,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Script.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Serialize.h"
+#include "engine/input/EventSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -10,6 +10,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 #include "engine/render/RenderContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSpace.h"

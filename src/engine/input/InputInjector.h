@@ -1,0 +1,35 @@
+#pragma once
+// The entry of input events: tests, the replay player and the window inject
+// presses, moves, releases and keys here; each takes effect at the next
+// frame's latch, in the order injected.
+#include <cstddef>
+
+#include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+class InputInjector {
+ public:
+  // Finger 0 is the mouse's left button.
+  static void Press(Vector2 screen, int finger = 0);
+  static void Move(Vector2 screen, int finger = 0);
+  static void Release(int finger = 0);
+  static void Release(Vector2 screen, int finger = 0);
+  static void Cancel(int finger = 0);
+  // Mouse buttons 1 (right) and 2 (middle); button 0 is Press/Release.
+  static void MouseButtonDown(int button, Vector2 screen);
+  static void MouseButtonUp(int button);
+  static void KeyDown(KeyCode key);
+  static void KeyUp(KeyCode key);
+
+  // The same at world points, through the main camera (an error when there
+  // is none).
+  static void PressWorld(Vector3 world, int finger = 0);
+  static void MoveWorld(Vector3 world, int finger = 0);
+  static void ReleaseWorld(Vector3 world, int finger = 0);
+
+  static size_t PendingCount();
+};
+
+}  // namespace engine
