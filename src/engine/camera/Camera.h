@@ -10,16 +10,11 @@
 // The camera's rotation is not used.
 #include <vector>
 
+#include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-struct Ray {
-  Vector3 origin;
-  Vector3 direction{0, 0, 1};
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour)

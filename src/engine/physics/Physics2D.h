@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/camera/Camera.h"
+#include "engine/camera/Ray.h"
 #include "engine/core/Math.h"
 
 namespace engine {
