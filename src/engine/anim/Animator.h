@@ -1,68 +1,20 @@
 #pragma once
-// Animator: named states playing clips, parameters (trigger, bool, int,
-// float) and transitions on conditions with an optional exit time, from an
-// "<path>.controller.json" asset:
-//
-//   {"defaultState": "None",
-//    "parameters": [{"name": "Cut", "type": "Trigger"}, {"name": "speed", "type": "Float", "default": 1}],
-//    "states": [{"name": "None", "clip": "Anim/Idle", "speed": 1}, {"name": "Cut", "clip": "Anim/Cut"}],
-//    "transitions": [{"from": "Any", "to": "Cut", "conditions": [{"parameter": "Cut", "mode": "If"}]},
-//                    {"from": "Cut", "to": "None", "hasExitTime": true, "exitTime": 1, "duration": 0.1}]}
-//
-// Condition modes: If, IfNot (bools and triggers), Greater, Less (numbers),
-// Equals, NotEqual (ints). A transition taken consumes its triggers. A
-// state loops when its clip's wrap mode is Loop. A cross-fade blends the
-// animated numbers from the old state's values over its duration.
-//
-// Animation: the legacy one-clip player (Play, Stop, isPlaying, wrap mode).
-// Both advance in the animate phase by scaled time (or unscaled).
+// Animator: plays the states of its controller (AnimatorController.h). A
+// transition taken consumes its triggers. A state loops when its clip's wrap
+// mode is Loop. A cross-fade blends the animated numbers from the old
+// state's values over its duration. Advances in the animate phase by scaled
+// time (or unscaled).
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
-enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
-
-class AnimatorController : public Asset {
- public:
-  struct Parameter {
-    std::string name;
-    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
-    float defaultValue = 0;
-  };
-  struct State {
-    std::string name;
-    std::shared_ptr<AnimationClip> clip;
-    float speed = 1;
-  };
-  struct Condition {
-    std::string parameter;
-    std::string mode;  // If, IfNot, Greater, Less, Equals, NotEqual
-    float threshold = 0;
-  };
-  struct Transition {
-    std::string from;  // a state name or "Any"
-    std::string to;
-    std::vector<Condition> conditions;
-    bool hasExitTime = false;
-    float exitTime = 1;   // normalised time of the source state
-    float duration = 0;   // seconds of cross-fade
-  };
-  std::string defaultState;
-  std::vector<Parameter> parameters;
-  std::vector<State> states;
-  std::vector<Transition> transitions;
-
-  const State* FindState(const std::string& name) const;
-  static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& file);
-};
 
 struct AnimatorStateInfo {
   std::string name;
@@ -119,42 +71,6 @@ class Animator : public Behaviour {
   float m_FromTime = 0, m_FadeLeft = 0, m_FadeTotal = 0;
   bool m_Initialised = false;
   mutable std::vector<std::string> m_Reported;
-};
-
-// Legacy one-clip player.
-class Animation : public Behaviour {
-  ENGINE_OBJECT(Animation, Behaviour)
- public:
-  std::shared_ptr<AnimationClip> clip;
-  bool playAutomatically = true;
-  ClipWrapMode wrapMode = ClipWrapMode::Default;  // Default: the clip's own
-  bool unscaledTime = false;
-
-  bool Play();
-  void Stop();
-  bool isPlaying() const { return m_Playing; }
-  float time() const { return m_Time; }
-  void SetTime(float t) { m_Time = t; }
-  // Advances by `dt` seconds and applies the clip.
-  void Update(float dt);
-
-  void OnEnable() override;
-  void OnDisable() override;
-  static void Reflect(TypeBuilder<Animation>& t);
-
- private:
-  bool m_Playing = false;
-  float m_Time = 0;
-};
-
-class AnimatorSystem : public WorldSystem {
- public:
-  void Add(Behaviour* b);
-  void Remove(Behaviour* b);
-  void Animate() override;
-
- private:
-  std::vector<Ref<Behaviour>> m_Items;
 };
 
 }  // namespace engine
