@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
-#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonHost.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
