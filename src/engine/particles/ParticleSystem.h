@@ -145,14 +145,4 @@ class ParticleSystem : public Renderer {
   bool m_Seeded = false;
 };
 
-class ParticleSystemManager : public WorldSystem {
- public:
-  void Add(ParticleSystem* ps);
-  void Remove(ParticleSystem* ps);
-  void Animate() override;
-
- private:
-  std::vector<Ref<ParticleSystem>> m_Systems;
-};
-
 }  // namespace engine
