@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/imgui/ImGuiRasterizer.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/Texture.h"
 
 struct ImGuiContext;
-struct ImDrawData;
 
 namespace engine {
-
-// Draws ImGui draw data into `ctx`: textured triangles with vertex colours,
-// clipped by each command's clip rectangle (ImGui pixels, y down from the
-// target's top-left corner). A command's texture id is a `const ImGuiTexture*`.
-struct ImGuiTexture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> alpha;  // one byte per texel, top row first; colour is white
-};
-void RasterizeImGui(const ImDrawData& data, RenderContext& ctx);
 
 class ImGuiLayer : public WorldSystem {
  public:
