@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // the canvas above it (screen-space canvases are in screen pixels; a
 // world-space canvas is seen through its camera).
 #include "engine/core/Math.h"
-#include "engine/core/Transform.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {

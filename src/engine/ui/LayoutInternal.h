@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Transform.h"
+#include "engine/core/RectTransform.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // ratio, the screen's safe area), layout groups place and size their
 // children, widths first, then heights. It runs each frame before the
 // interface is hit-tested or drawn, and on demand.
-#include "engine/core/Transform.h"
+#include "engine/core/RectTransform.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the interface components: scripts, so they get per-frame hooks.
+#include "engine/core/RectTransform.h"
 #include "engine/core/Script.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 
