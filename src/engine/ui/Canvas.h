@@ -27,9 +27,11 @@ class Canvas : public UIBehaviour {
 
   // Canvas units to screen pixels (set by the canvas scaler; 1 without one).
   float scaleFactor() const { return m_ScaleFactor; }
+  // Set by the interface system each frame from the canvas scaler.
   void SetScaleFactor(float f) { m_ScaleFactor = f; }
   // Not under another canvas.
   bool isRootCanvas() const;
+  // The outermost canvas above this one (itself when it is the root).
   Canvas* rootCanvas() const;
   // The order this canvas is sorted by: its own when root or overriding,
   // else its parent canvas's.

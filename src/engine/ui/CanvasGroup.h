@@ -23,6 +23,7 @@ struct GroupState {
   bool interactable = true;
   bool blocksRaycasts = true;
 };
+// Combines every enabled group from `go` up to the root, stopping after a group that ignores its parents.
 GroupState ResolveGroups(const GameObject& go);
 
 }  // namespace engine

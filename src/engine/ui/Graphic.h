@@ -26,12 +26,15 @@ class Graphic : public UIBehaviour {
   Color color = Color::white();
   bool raycastTarget = true;
 
+  // The nearest canvas above it, inactive ones included (null outside a canvas).
   Canvas* canvas() const;
   // Colour multiplied in at draw time by selectable transitions.
   Color tint() const { return m_Tint; }
+  // Set by the selectable transition that targets this graphic.
   void SetTint(Color c) { m_Tint = c; }
   // Alpha multiplier a toggle uses to show or hide its check mark.
   float crossFadeAlpha() const { return m_CrossFadeAlpha; }
+  // Set by a toggle for its check mark (1 shown, 0 hidden).
   void SetCrossFadeAlpha(float a) { m_CrossFadeAlpha = a; }
   // The colour drawn: color * tint, alpha times the cross-fade alpha.
   Color drawColor() const {
@@ -46,6 +49,7 @@ class Graphic : public UIBehaviour {
   virtual bool HitLocal(Vector2 /*local*/) const { return true; }
   // Sizes the layout asks of this graphic (canvas units; -1 none).
   virtual float preferredWidth() const { return -1; }
+  // Height the layout asks of this graphic (canvas units; -1 none).
   virtual float preferredHeight() const { return -1; }
 
   static void Reflect(TypeBuilder<Graphic>& t);

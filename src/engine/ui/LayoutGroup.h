@@ -8,7 +8,9 @@ namespace engine {
 
 struct RectOffset {
   int left = 0, right = 0, top = 0, bottom = 0;
+  // left + right, in canvas units.
   int horizontal() const { return left + right; }
+  // top + bottom, in canvas units.
   int vertical() const { return top + bottom; }
   static void Reflect(TypeBuilder<RectOffset>& t);
 };

@@ -11,6 +11,7 @@ class LayoutRebuilder {
  public:
   // Lays out `rect` and everything below it now.
   static void ForceRebuildLayoutImmediate(RectTransform& rect);
+  // The same for a pointer; a null rect does nothing.
   static void ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (rect) ForceRebuildLayoutImmediate(*rect);
   }

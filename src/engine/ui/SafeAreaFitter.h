@@ -8,6 +8,7 @@ namespace engine {
 class SafeAreaFitter : public UIBehaviour {
   ENGINE_OBJECT(SafeAreaFitter, UIBehaviour)
  public:
+  // Sets the anchors to the current safe area now (the layout pass calls it each frame).
   void Apply();
   static void Reflect(TypeBuilder<SafeAreaFitter>&) {}
 };

@@ -38,6 +38,7 @@ class Selectable : public UIBehaviour,
 
   // Interactable and allowed by every canvas group above.
   bool IsInteractable() const;
+  // The state the transition shows now (Disabled when not interactable).
   State currentState() const;
 
   void Awake() override;

@@ -24,9 +24,13 @@ class Slider : public Selectable, public IDragHandler {
   Delegate<float> onValueChanged;
   EventList onValueChangedCalls;
 
+  // Sets the value (clamped, rounded with wholeNumbers); listeners run when it changed.
   void SetValue(float v);
+  // The same without running the listeners.
   void SetValueWithoutNotify(float v);
+  // The value as 0..1 from minValue to maxValue (0 when they are equal).
   float normalizedValue() const;
+  // Sets the value from 0..1 between minValue and maxValue; listeners run when it changed.
   void SetNormalizedValue(float n);
   // Moves the value to the pointer at `screen`, as a press or drag does.
   void SetFromScreen(Vector2 screen);

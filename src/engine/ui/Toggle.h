@@ -22,7 +22,9 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   // Sets the value; listeners run when it changed.
   void SetIsOn(bool on);
+  // Sets the value without running the listeners.
   void SetIsOnWithoutNotify(bool on);
+  // Moves the toggle to group `g` (null: none); when it is enabled and on, the group's others turn off.
   void SetGroup(ToggleGroup* g);
 
   void OnEnable() override;
