@@ -29,6 +29,7 @@ struct ColliderGeometry {
   std::vector<std::vector<Vector2>> polygons;  // convex, counter-clockwise or not
   std::vector<Circle> circles;
   float polygonRadius = 0;  // rounded polygon corners (box edge radius)
+  // No polygon and no circle: the collider has no shape.
   bool empty() const { return polygons.empty() && circles.empty(); }
 };
 

@@ -27,7 +27,9 @@ struct Collision2D {
   Rigidbody2D* otherRigidbody = nullptr;  // this one's body
   std::vector<ContactPoint2D> contacts;   // empty on exit
   Vector2 relativeVelocity;               // other's velocity minus this one's
+  // The other collider's object (null when the collider is unset).
   GameObject* gameObject() const;
+  // The other collider's transform (null when the collider is unset).
   Transform* transform() const;
 };
 

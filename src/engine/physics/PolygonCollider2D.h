@@ -13,6 +13,7 @@ class PolygonCollider2D : public Collider2D {
   ENGINE_OBJECT(PolygonCollider2D, Collider2D)
  public:
   std::vector<Vector2> points;
+  // Replaces the outline (local space, before the offset); the shape follows at the next step or query.
   void SetPath(std::vector<Vector2> outline) { points = std::move(outline); }
   static void Reflect(TypeBuilder<PolygonCollider2D>& t);
 
