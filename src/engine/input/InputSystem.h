@@ -33,7 +33,9 @@ class InputSystem : public WorldSystem {
  public:
   InputSystem();
   ~InputSystem() override;
+  // The current world's system, made on first use.
   static InputSystem& Get() { return World::Current().GetSystem<InputSystem>(); }
+  // The current world's system, or null when it has none (or there is no world).
   static InputSystem* Find() {
     World* w = World::CurrentOrNull();
     return w ? w->FindSystem<InputSystem>() : nullptr;
@@ -46,8 +48,11 @@ class InputSystem : public WorldSystem {
   // The collider the pointer would pick at a screen point (null: none).
   Collider2D* PickCollider(Vector2 screen) const;
 
+  // Adds a raycaster (once); EventSystem::RegisterRaycaster calls it.
   void AddRaycaster(PointerRaycaster* r);
+  // Removes a raycaster.
   void RemoveRaycaster(PointerRaycaster* r);
+  // True when an interface object was under the pointer in this frame's dispatch.
   bool PointerOverUI(int pointerId) const;
 
   bool uiEnabled = true;

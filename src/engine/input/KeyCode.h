@@ -17,6 +17,7 @@ enum class KeyCode {
 
 // "Escape", "A", "Alpha1"...; KeyCode::None when unknown.
 KeyCode KeyCodeFromName(const std::string& name);
+// The name of a key ("None" for a value out of range).
 const char* KeyCodeName(KeyCode k);
 
 }  // namespace engine

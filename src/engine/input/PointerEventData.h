@@ -20,6 +20,7 @@ struct PointerHit {
   int depth = 0;
   Vector3 worldPosition;
   Vector2 screenPosition;
+  // A hit on a live object.
   bool isValid() const { return static_cast<bool>(gameObject); }
 };
 
@@ -43,7 +44,9 @@ struct PointerEventData {
   int clickCount = 0;
   double clickTime = 0;
   bool used = false;
+  // Sets `used` for the rest of this dispatch (cleared at the pointer's next update).
   void Use() { used = true; }
+  // The pointer moved since the last frame.
   bool IsPointerMoving() const { return delta.sqrMagnitude() > 0; }
 };
 

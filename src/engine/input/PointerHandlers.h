@@ -24,41 +24,49 @@ namespace engine {
 class IPointerEnterHandler {
  public:
   virtual ~IPointerEnterHandler() = default;
+  // The pointer came over this object or one of its children.
   virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class IPointerExitHandler {
  public:
   virtual ~IPointerExitHandler() = default;
+  // The pointer left this object and its children.
   virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class IPointerDownHandler {
  public:
   virtual ~IPointerDownHandler() = default;
+  // A press began on this object, the nearest down handler under the pointer.
   virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
  public:
   virtual ~IPointerUpHandler() = default;
+  // The press this object took ended, wherever the pointer is.
   virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
  public:
   virtual ~IPointerClickHandler() = default;
+  // Released over the object that took the press.
   virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
  public:
   virtual ~IBeginDragHandler() = default;
+  // The pointer moved the drag threshold from the press point.
   virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
  public:
   virtual ~IDragHandler() = default;
+  // The dragging pointer moved (each frame it moves).
   virtual void OnDrag(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
+  // The dragging pointer was released (after the click).
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
