@@ -52,7 +52,9 @@ class AnimatorController : public Asset {
   std::vector<State> states;
   std::vector<Transition> transitions;
 
+  // The state of that name (null when none).
   const State* FindState(const std::string& name) const;
+  // A controller from the JSON text of `file`, its clips loaded; null (and one error naming the file) when malformed.
   static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& file);
 };
 

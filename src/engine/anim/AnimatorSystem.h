@@ -9,7 +9,9 @@ namespace engine {
 
 class AnimatorSystem : public WorldSystem {
  public:
+  // Adds an Animator or Animation (once); they do it when enabled or played.
   void Add(Behaviour* b);
+  // Removes one; destroyed ones drop out by themselves.
   void Remove(Behaviour* b);
   void Animate() override;
 
