@@ -18,7 +18,9 @@ class AudioClip : public Asset {
   // Interleaved, -1..1.
   std::vector<float> data;
 
+  // Seconds (samples over frequency; 0 without a frequency).
   float length() const { return frequency > 0 ? static_cast<float>(samples) / static_cast<float>(frequency) : 0.f; }
+  // The same in double precision.
   double lengthExact() const { return frequency > 0 ? static_cast<double>(samples) / frequency : 0.0; }
 
   // A silent clip made in code.

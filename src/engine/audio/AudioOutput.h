@@ -9,7 +9,9 @@ class AudioOutput {
  public:
   // Opens the default device; false (and one log line) when there is none.
   static bool Open();
+  // Closes the device (nothing when none is open).
   static void Close();
+  // A device is open.
   static bool IsOpen();
   // Queues `frames` stereo frames; the audio system calls it each frame.
   static void Queue(const float* mix, int frames);

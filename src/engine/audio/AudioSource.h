@@ -23,22 +23,32 @@ class AudioSource : public Behaviour {
   bool playOnAwake = true;
   bool ignoreListenerPause = false;
 
+  // Plays the clip from the start (a warning once without a clip).
   void Play();
+  // Plays the clip from the start after `delaySeconds` of real time.
   void PlayDelayed(float delaySeconds);
   // Starts at `dspTime` on the audio clock (AudioSettings::dspTime()).
   void PlayScheduled(double dspTime);
+  // Plays another clip once over the current one, at volume times `volumeScale`; a null clip logs a warning.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+  // Stops the clip and every one-shot and rewinds to 0.
   void Stop();
+  // Holds the clip and one-shots where they are (only while something plays or is scheduled).
   void Pause();
+  // Resumes after Pause.
   void UnPause();
 
   // Playing the clip or a one-shot, or scheduled to; false while paused.
   bool isPlaying() const;
+  // Held by Pause.
   bool isPaused() const { return m_Paused; }
   // Position in the clip, seconds and samples.
   float time() const { return static_cast<float>(m_Position); }
+  // Moves to `t` seconds in the clip, clamped to its length.
   void SetTime(float t);
+  // The position in samples of the clip (0 without a clip).
   int timeSamples() const;
+  // Moves to sample `s`, clamped to the clip (nothing without a clip).
   void SetTimeSamples(int s);
 
   void OnEnable() override;

@@ -12,7 +12,9 @@ class AudioSource;
 // Advances sources each frame (before scripts run) and feeds the output.
 class AudioSystem : public WorldSystem {
  public:
+  // Adds a source (once); sources do it when enabled or played.
   void Add(AudioSource* s);
+  // Removes a source; destroyed ones drop out by themselves.
   void Remove(AudioSource* s);
   void BeginFrame() override;
   int Order() const override { return -50; }
