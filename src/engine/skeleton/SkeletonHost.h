@@ -37,6 +37,7 @@ class SkeletonHost {
 
   // Never null once the component woke (an empty skeleton without data).
   spine::Skeleton* Skeleton() const { return m_Skeleton.get(); }
+  // The animation state of the skeleton; never null once the component woke.
   spine::AnimationState* AnimationState() const { return m_State.get(); }
   // Initialised from skeleton data.
   bool valid() const { return m_Skeleton && m_Built; }

@@ -13,9 +13,12 @@ class SkeletonHost;
 // Advances every enabled skeleton component in the animate phase.
 class SkeletonSystem : public WorldSystem {
  public:
+  // Adds a skeleton component (once); `owner` is the component whose enabled state it follows.
   void Add(SkeletonHost* host, Behaviour* owner);
+  // Removes a skeleton component.
   void Remove(SkeletonHost* host);
   void Animate() override;
+  // Skeleton components registered.
   size_t Count() const { return m_Items.size(); }
 
  private:
