@@ -26,12 +26,15 @@ class ImGuiLayer : public WorldSystem {
 
   // Builders run in the order added; the handle removes one.
   int AddWindow(Builder build);
+  // Removes the builder of a handle AddWindow returned (nothing for an unknown handle).
   void RemoveWindow(int handle);
+  // Builders added and not removed.
   size_t windowCount() const { return m_Builders.size(); }
 
   // One GUI frame of the given size: input, every builder, then drawing
   // into `ctx` (when given). Called by the render overlay each rendered frame.
   void Frame(int width, int height, float deltaTime, RenderContext* ctx);
+  // The layer's own ImGui context (made current only during a GUI frame).
   ImGuiContext* context() const { return m_Context; }
 
  private:

@@ -16,6 +16,7 @@ struct ImGuiTexture {
   int width = 0, height = 0;
   std::vector<uint8_t> alpha;  // one byte per texel, top row first; colour is white
 };
+// Draws every command list of `data` into the context's target, inside its clip rectangle.
 void RasterizeImGui(const ImDrawData& data, RenderContext& ctx);
 
 }  // namespace engine

@@ -12,7 +12,9 @@ class ParticleSystem;
 
 class ParticleSystemManager : public WorldSystem {
  public:
+  // Adds a system (once); systems do it when played or emitting.
   void Add(ParticleSystem* ps);
+  // Removes a system; stopped and destroyed ones drop out by themselves.
   void Remove(ParticleSystem* ps);
   void Animate() override;
 
