@@ -12,11 +12,17 @@ class RectTransform : public Transform {
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
+  // The pivot's offset from the anchor reference point, in the parent's units.
   Vector2 anchoredPosition() const { return m_AnchoredPosition; }
+  // Moves the pivot to `p` from the anchor reference point.
   void SetAnchoredPosition(Vector2 p);
+  // The size beyond the stretch of the anchors (the whole size when the anchors meet).
   Vector2 sizeDelta() const { return m_SizeDelta; }
+  // Resizes; the children follow their anchors at once.
   void SetSizeDelta(Vector2 s);
+  // Sets both anchors (0..1 of the parent rect) and places the rect from them.
   void SetAnchors(Vector2 min, Vector2 max);
+  // Sets the pivot (0..1 of its own rect) and places the rect from it.
   void SetPivot(Vector2 p);
   // Local position from the anchors and anchored position, after the
   // parent's rectangle or the anchors changed.
@@ -25,9 +31,13 @@ class RectTransform : public Transform {
   // Where the anchors put the pivot in the parent's space.
   Vector2 AnchorReference() const;
 
+  // The lower-left corner's offset from the lower-left anchor.
   Vector2 offsetMin() const;
+  // The upper-right corner's offset from the upper-right anchor.
   Vector2 offsetMax() const;
+  // Moves the lower-left corner, keeping the upper-right one.
   void SetOffsetMin(Vector2 v);
+  // Moves the upper-right corner, keeping the lower-left one.
   void SetOffsetMax(Vector2 v);
 
   // The rectangle in local space (pivot at the origin) inside a parent of
