@@ -60,10 +60,10 @@ class Delegate {
   void operator()(Args... args) const { Invoke(args...); }
 
   // No handler.
-  bool Empty() const { return m_Entries.empty(); }
+  bool empty() const { return m_Entries.empty(); }
   // The number of handlers.
-  size_t Count() const { return m_Entries.size(); }
-  explicit operator bool() const { return !Empty(); }
+  size_t count() const { return m_Entries.size(); }
+  explicit operator bool() const { return !empty(); }
 
  private:
   struct Entry {

@@ -34,7 +34,7 @@ class EventList {
   // The number of template calls.
   int GetPersistentEventCount() const { return static_cast<int>(calls.size()); }
   // The number of code listeners.
-  size_t ListenerCount() const { return m_Listeners.Count(); }
+  size_t listenerCount() const { return m_Listeners.count(); }
 
   // Template calls in order (a destroyed target is skipped), then listeners.
   // Dynamic calls need a value: without one they are skipped with a warning.

@@ -49,7 +49,7 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   // The lines captured so far, oldest first.
-  std::vector<LogLine> Lines() const;
+  std::vector<LogLine> lines() const;
   // Number of captured lines of `type` containing `needle`.
   int Count(LogType type, std::string_view needle = {}) const;
   // Whether any captured line contains `needle`.

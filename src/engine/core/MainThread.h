@@ -22,7 +22,7 @@ class MainThread {
   // Drops every posted task without running it.
   static void Clear();
   // Tasks posted and not run yet.
-  static size_t Pending();
+  static size_t pending();
 };
 
 }  // namespace engine

@@ -65,7 +65,7 @@ class Resources {
   // Drops every cached asset (holders keep theirs).
   static void ClearCache();
   // The number of cached assets.
-  static size_t CachedCount();
+  static size_t cachedCount();
 
   // Caches an asset made in code under a path (procedural resources).
   static void Put(std::type_index type, const std::string& path, std::shared_ptr<Asset> asset);

@@ -63,6 +63,6 @@ void InputInjector::ReleaseWorld(Vector3 w, int finger) {
   Vector2 s;
   if (ToScreen(w, s, "ReleaseWorld")) Release(s, finger);
 }
-size_t InputInjector::PendingCount() { return State().pending.size(); }
+size_t InputInjector::pendingCount() { return State().pending.size(); }
 
 }  // namespace engine

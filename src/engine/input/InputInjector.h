@@ -39,7 +39,7 @@ class InputInjector {
   static void ReleaseWorld(Vector3 world, int finger = 0);
 
   // Events injected and not yet latched.
-  static size_t PendingCount();
+  static size_t pendingCount();
 };
 
 }  // namespace engine

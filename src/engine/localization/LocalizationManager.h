@@ -31,15 +31,15 @@ class LocalizationManager {
   // Whether the current or the default language has the term.
   static bool HasTerm(const std::string& term);
 
-  static std::string CurrentLanguage();      // its name
+  static std::string currentLanguage();      // its name
   // The current language's code ("en"); empty when no language is listed.
-  static std::string CurrentLanguageCode();
+  static std::string currentLanguageCode();
   // By name or code; an unknown one is reported once and changes nothing.
   static bool SetCurrentLanguage(const std::string& nameOrCode);
   // SetCurrentLanguage by code.
   static bool SetCurrentLanguageCode(const std::string& code) { return SetCurrentLanguage(code); }
   // The manifest's default language code.
-  static std::string DefaultLanguageCode();
+  static std::string defaultLanguageCode();
 
   // Listed languages, in the manifest's order.
   static std::vector<std::string> GetAllLanguages();
@@ -51,7 +51,7 @@ class LocalizationManager {
   // Two-letter code of a system language ("en", "vi", "zh" ...).
   static std::string CodeOf(SystemLanguage language);
   // The code of Application::systemLanguage.
-  static std::string SystemLanguageCode() { return CodeOf(Application::systemLanguage); }
+  static std::string systemLanguageCode() { return CodeOf(Application::systemLanguage); }
 
   // Raised after the current language changed.
   static inline Delegate<> OnLocalizeEvent;

@@ -113,7 +113,7 @@ class Http {
   static HttpHandle Download(const std::string& url, const std::string& path, Completion onComplete = {});
 
   // Requests whose worker has not finished yet.
-  static size_t Active();
+  static size_t active();
   // Aborts every request and waits for the workers (shutdown and tests).
   static void AbortAllAndWait();
 };

@@ -19,7 +19,7 @@ class SkeletonSystem : public WorldSystem {
   void Remove(SkeletonHost* host);
   void Animate() override;
   // Skeleton components registered.
-  size_t Count() const { return m_Items.size(); }
+  size_t count() const { return m_Items.size(); }
 
  private:
   struct Item {
