@@ -9,9 +9,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasSpace.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {
