@@ -9,6 +9,8 @@
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem2D.h"

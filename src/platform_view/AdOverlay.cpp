@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/LabelFont.h"
 #include "engine/render/RenderSystem.h"
 

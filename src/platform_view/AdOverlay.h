@@ -13,7 +13,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/input/EventSystem.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/input/PointerRaycaster.h"
 #include "engine/render/RenderContext.h"
 #include "platform/MaxSdk.h"
 

@@ -94,7 +94,7 @@ TEST_F(FoundationTest, BusDeliversAndSurvivesUnregisteringMidPost) {
   log.Clear();
   bus->PostNotification(nullptr, "");
   bus->PostNotification(nullptr, "Nobody");
-  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(FoundationTest, BusLogsAFailingHandler) {
@@ -174,7 +174,7 @@ TEST_F(FoundationTest, LogFrontFormats) {
   SimpleLog::LogEvent("empty", &none);
   ApplicationConfig::SwitchEnv(GameEnv::Test);
   SimpleLog::Log("abc", 7);
-  auto lines = log.Lines();
+  auto lines = log.lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].message, "DBGameData:  null ");
   EXPECT_EQ(lines[1].message, "TRACKING: Log event:step_end ----> level:3|step:2|");

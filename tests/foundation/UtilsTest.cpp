@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "foundation/data/DataUtils.h"
 #include "foundation/utils/MyUtils.h"
 #include "platform/Android.h"

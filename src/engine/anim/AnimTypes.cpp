@@ -1,5 +1,6 @@
 #include "engine/anim/AnimTypes.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/render/RenderTypes.h"

@@ -27,6 +27,7 @@ struct AnimationCurveBinding {
   std::string path;
   std::string property;
   std::vector<std::pair<float, float>> keys;  // (time, value), by time
+  // The value at clip time `t`: linear between keys, held before the first and after the last ("active" steps).
   float Evaluate(float t) const;
 };
 
@@ -45,8 +46,10 @@ class AnimationClip : public Asset {
   // Writes values (from Evaluate) onto `root`'s hierarchy. A missing path
   // or an unknown property is reported once per clip.
   void Apply(GameObject& root, const std::vector<float>& values) const;
+  // Applies the clip at clip time `t` to `root`'s hierarchy.
   void SampleAnimation(GameObject& root, float t) const { Apply(root, Evaluate(t)); }
 
+  // A clip from the JSON text of `file`; null (and one error naming the file) when it is malformed.
   static std::shared_ptr<AnimationClip> Parse(const std::string& text, const std::string& file);
 
  private:

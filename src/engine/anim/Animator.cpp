@@ -1,110 +1,18 @@
 #include "engine/anim/Animator.h"
-#include "engine/anim/ClipWrapModeNames.h"
-#include "engine/core/FileIO.h"
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 
 ENGINE_ENUM(AnimatorUpdateMode, {AnimatorUpdateMode::Normal, "Normal"},
             {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"})
 
-// --- AnimatorController ---
-
-const AnimatorController::State* AnimatorController::FindState(const std::string& name) const {
-  for (auto& s : states)
-    if (s.name == name) return &s;
-  return nullptr;
-}
-
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& file) {
-  using Json = nlohmann::json;
-  auto c = std::make_shared<AnimatorController>();
-  try {
-    Json j = Json::parse(text);
-    if (!j.is_object()) throw std::runtime_error("expected an object");
-    for (auto f = j.begin(); f != j.end(); ++f)
-      if (f.key() != "defaultState" && f.key() != "parameters" && f.key() != "states" && f.key() != "transitions")
-        throw std::runtime_error(f.key() + ": unknown field");
-    for (auto& p : j.value("parameters", Json::array())) {
-      Parameter par;
-      par.name = p.at("name").get<std::string>();
-      std::string type = p.value("type", "Float");
-      if (type == "Float") par.type = AnimatorControllerParameterType::Float;
-      else if (type == "Int") par.type = AnimatorControllerParameterType::Int;
-      else if (type == "Bool") par.type = AnimatorControllerParameterType::Bool;
-      else if (type == "Trigger") par.type = AnimatorControllerParameterType::Trigger;
-      else throw std::runtime_error("parameters." + par.name + ".type: unknown value '" + type + "'");
-      par.defaultValue = p.contains("default") ? (p["default"].is_boolean() ? (p["default"].get<bool>() ? 1.f : 0.f)
-                                                                            : p["default"].get<float>())
-                                               : 0.f;
-      c->parameters.push_back(par);
-    }
-    for (auto& s : j.value("states", Json::array())) {
-      State st;
-      st.name = s.at("name").get<std::string>();
-      st.speed = s.value("speed", 1.f);
-      if (s.contains("clip")) {
-        std::string clip = s["clip"].get<std::string>();
-        st.clip = Resources::Load<AnimationClip>(clip);
-        if (!st.clip) throw std::runtime_error("states." + st.name + ".clip: cannot load '" + clip + "'");
-      }
-      c->states.push_back(std::move(st));
-    }
-    for (auto& t : j.value("transitions", Json::array())) {
-      Transition tr;
-      tr.from = t.at("from").get<std::string>();
-      tr.to = t.at("to").get<std::string>();
-      if (!c->FindState(tr.to)) throw std::runtime_error("transitions: no state '" + tr.to + "'");
-      if (tr.from != "Any" && !c->FindState(tr.from)) throw std::runtime_error("transitions: no state '" + tr.from + "'");
-      tr.hasExitTime = t.value("hasExitTime", false);
-      tr.exitTime = t.value("exitTime", 1.f);
-      tr.duration = t.value("duration", 0.f);
-      for (auto& cond : t.value("conditions", Json::array())) {
-        Condition cd;
-        cd.parameter = cond.at("parameter").get<std::string>();
-        cd.mode = cond.value("mode", "If");
-        cd.threshold = cond.value("threshold", 0.f);
-        static const char* modes[] = {"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
-        if (std::none_of(std::begin(modes), std::end(modes), [&](const char* m) { return cd.mode == m; }))
-          throw std::runtime_error("transitions: unknown condition mode '" + cd.mode + "'");
-        tr.conditions.push_back(cd);
-      }
-      c->transitions.push_back(std::move(tr));
-    }
-    c->defaultState = j.value("defaultState", c->states.empty() ? std::string() : c->states.front().name);
-    if (!c->defaultState.empty() && !c->FindState(c->defaultState))
-      throw std::runtime_error("defaultState: no state '" + c->defaultState + "'");
-  } catch (const std::exception& e) {
-    Debug::LogError("Animator controller " + file + ": " + e.what());
-    return nullptr;
-  }
-  return c;
-}
-
-namespace {
-bool AddAnimatorControllerLoader() {
-  Resources::RegisterLoader<AnimatorController>({".controller.json"}, [](const std::string& file, const std::string&) {
-    std::string text;
-    if (!ReadFile(file, text)) {
-      Debug::LogError("Animator controller " + file + ": cannot be read");
-      return std::shared_ptr<Asset>();
-    }
-    return std::static_pointer_cast<Asset>(AnimatorController::Parse(text, file));
-  });
-  return true;
-}
-}  // namespace
-
-// --- Animator ---
 
 void Animator::Report(const std::string& message) const {
   if (std::find(m_Reported.begin(), m_Reported.end(), message) != m_Reported.end()) return;
@@ -291,80 +199,4 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 
 ENGINE_REGISTER(Animator)
 
-// --- Animation ---
-
-bool Animation::Play() {
-  if (!clip) {
-    Debug::LogWarning("Animation on '" + GetName() + "': Play without a clip");
-    return false;
-  }
-  m_Playing = true;
-  m_Time = 0;
-  clip->SampleAnimation(*gameObject(), 0);
-  World::Current().GetSystem<AnimatorSystem>().Add(this);
-  return true;
-}
-
-void Animation::Stop() {
-  m_Playing = false;
-  m_Time = 0;
-}
-
-void Animation::Update(float dt) {
-  if (!m_Playing || !clip) return;
-  m_Time += dt;
-  ClipWrapMode mode = wrapMode == ClipWrapMode::Default ? clip->wrapMode : wrapMode;
-  clip->SampleAnimation(*gameObject(), clip->WrapTime(m_Time, mode));
-  if ((mode == ClipWrapMode::Once || mode == ClipWrapMode::Default) && m_Time + 1e-5f >= clip->length) m_Playing = false;
-}
-
-void Animation::OnEnable() {
-  World::Current().GetSystem<AnimatorSystem>().Add(this);
-  if (playAutomatically && clip) Play();
-}
-
-void Animation::OnDisable() { m_Playing = false; }
-
-void Animation::Reflect(TypeBuilder<Animation>& t) {
-  t.Field("clip", &Animation::clip)
-      .Field("playAutomatically", &Animation::playAutomatically)
-      .Field("wrapMode", &Animation::wrapMode)
-      .Field("unscaledTime", &Animation::unscaledTime)
-      .Method("Stop", &Animation::Stop);
-}
-
-ENGINE_REGISTER(Animation)
-
-// --- AnimatorSystem ---
-
-void AnimatorSystem::Add(Behaviour* b) {
-  for (auto& r : m_Items)
-    if (r.get() == b) return;
-  m_Items.emplace_back(b);
-}
-
-void AnimatorSystem::Remove(Behaviour* b) {
-  m_Items.erase(std::remove_if(m_Items.begin(), m_Items.end(), [&](const Ref<Behaviour>& r) { return !r || r.get() == b; }),
-                m_Items.end());
-}
-
-void AnimatorSystem::Animate() {
-  auto items = m_Items;
-  for (auto& r : items) {
-    Behaviour* b = r.get();
-    if (!b || !b->isActiveAndEnabled()) continue;
-    if (auto* a = dynamic_cast<Animator*>(b))
-      a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-    else if (auto* l = dynamic_cast<Animation*>(b))
-      l->Update(l->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-  }
-  m_Items.erase(std::remove_if(m_Items.begin(), m_Items.end(), [](const Ref<Behaviour>& r) { return !r; }),
-                m_Items.end());
-}
-
-}  // namespace engine
-
-namespace engine {
-// Called by the layer's type registration.
-void RegisterAnimatorControllerLoader() { AddAnimatorControllerLoader(); }
 }  // namespace engine

@@ -1,68 +1,20 @@
 #pragma once
-// Animator: named states playing clips, parameters (trigger, bool, int,
-// float) and transitions on conditions with an optional exit time, from an
-// "<path>.controller.json" asset:
-//
-//   {"defaultState": "None",
-//    "parameters": [{"name": "Cut", "type": "Trigger"}, {"name": "speed", "type": "Float", "default": 1}],
-//    "states": [{"name": "None", "clip": "Anim/Idle", "speed": 1}, {"name": "Cut", "clip": "Anim/Cut"}],
-//    "transitions": [{"from": "Any", "to": "Cut", "conditions": [{"parameter": "Cut", "mode": "If"}]},
-//                    {"from": "Cut", "to": "None", "hasExitTime": true, "exitTime": 1, "duration": 0.1}]}
-//
-// Condition modes: If, IfNot (bools and triggers), Greater, Less (numbers),
-// Equals, NotEqual (ints). A transition taken consumes its triggers. A
-// state loops when its clip's wrap mode is Loop. A cross-fade blends the
-// animated numbers from the old state's values over its duration.
-//
-// Animation: the legacy one-clip player (Play, Stop, isPlaying, wrap mode).
-// Both advance in the animate phase by scaled time (or unscaled).
+// Animator: plays the states of its controller (AnimatorController.h). A
+// transition taken consumes its triggers. A state loops when its clip's wrap
+// mode is Loop. A cross-fade blends the animated numbers from the old
+// state's values over its duration. Advances in the animate phase by scaled
+// time (or unscaled).
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
-enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
-
-class AnimatorController : public Asset {
- public:
-  struct Parameter {
-    std::string name;
-    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
-    float defaultValue = 0;
-  };
-  struct State {
-    std::string name;
-    std::shared_ptr<AnimationClip> clip;
-    float speed = 1;
-  };
-  struct Condition {
-    std::string parameter;
-    std::string mode;  // If, IfNot, Greater, Less, Equals, NotEqual
-    float threshold = 0;
-  };
-  struct Transition {
-    std::string from;  // a state name or "Any"
-    std::string to;
-    std::vector<Condition> conditions;
-    bool hasExitTime = false;
-    float exitTime = 1;   // normalised time of the source state
-    float duration = 0;   // seconds of cross-fade
-  };
-  std::string defaultState;
-  std::vector<Parameter> parameters;
-  std::vector<State> states;
-  std::vector<Transition> transitions;
-
-  const State* FindState(const std::string& name) const;
-  static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& file);
-};
 
 struct AnimatorStateInfo {
   std::string name;
@@ -70,6 +22,7 @@ struct AnimatorStateInfo {
   float length = 0;
   float speed = 1;
   bool loop = false;
+  // Whether the state is called `n`.
   bool IsName(const std::string& n) const { return name == n; }
 };
 
@@ -80,20 +33,33 @@ class Animator : public Behaviour {
   float speed = 1;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
+  // Enters a state at once at `normalizedTime` and applies it; an unknown state is reported once.
   void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0);
+  // Cross-fades to a state over a fraction of the current state's length.
   void CrossFade(const std::string& stateName, float normalizedTransitionDuration, int layer = -1);
+  // Cross-fades to a state over `seconds` (scaled by speed).
   void CrossFadeInFixedTime(const std::string& stateName, float seconds, int layer = -1);
 
+  // Sets a trigger; the next transition it allows consumes it.
   void SetTrigger(const std::string& name);
+  // Clears a trigger that no transition took.
   void ResetTrigger(const std::string& name);
+  // Sets a bool parameter; an unknown name or another type is reported once.
   void SetBool(const std::string& name, bool v);
+  // A bool parameter (false when unknown).
   bool GetBool(const std::string& name) const;
+  // Sets an int parameter; an unknown name or another type is reported once.
   void SetInteger(const std::string& name, int v);
+  // An int parameter (0 when unknown).
   int GetInteger(const std::string& name) const;
+  // Sets a float parameter; an unknown name or another type is reported once.
   void SetFloat(const std::string& name, float v);
+  // A float parameter (0 when unknown).
   float GetFloat(const std::string& name) const;
 
+  // The current state: its name, normalised time (loops counted), length and speed.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  // Cross-fading from the previous state (layer 0 only).
   bool IsInTransition(int layer = 0) const { return m_FadeLeft > 0 && layer == 0; }
 
   // Advances by `dt` seconds (times speed), takes due transitions, applies.
@@ -119,42 +85,6 @@ class Animator : public Behaviour {
   float m_FromTime = 0, m_FadeLeft = 0, m_FadeTotal = 0;
   bool m_Initialised = false;
   mutable std::vector<std::string> m_Reported;
-};
-
-// Legacy one-clip player.
-class Animation : public Behaviour {
-  ENGINE_OBJECT(Animation, Behaviour)
- public:
-  std::shared_ptr<AnimationClip> clip;
-  bool playAutomatically = true;
-  ClipWrapMode wrapMode = ClipWrapMode::Default;  // Default: the clip's own
-  bool unscaledTime = false;
-
-  bool Play();
-  void Stop();
-  bool isPlaying() const { return m_Playing; }
-  float time() const { return m_Time; }
-  void SetTime(float t) { m_Time = t; }
-  // Advances by `dt` seconds and applies the clip.
-  void Update(float dt);
-
-  void OnEnable() override;
-  void OnDisable() override;
-  static void Reflect(TypeBuilder<Animation>& t);
-
- private:
-  bool m_Playing = false;
-  float m_Time = 0;
-};
-
-class AnimatorSystem : public WorldSystem {
- public:
-  void Add(Behaviour* b);
-  void Remove(Behaviour* b);
-  void Animate() override;
-
- private:
-  std::vector<Ref<Behaviour>> m_Items;
 };
 
 }  // namespace engine

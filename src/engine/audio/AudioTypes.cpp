@@ -1,6 +1,7 @@
 #include "engine/audio/AudioTypes.h"
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/CoreTypes.h"
 
 namespace engine {

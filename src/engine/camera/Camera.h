@@ -10,16 +10,11 @@
 // The camera's rotation is not used.
 #include <vector>
 
+#include "engine/camera/Ray.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-struct Ray {
-  Vector3 origin;
-  Vector3 direction{0, 0, 1};
-  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour)
@@ -38,21 +33,31 @@ class Camera : public Behaviour {
   // one enabled); when none is tagged, the first enabled camera. Null when
   // there is no camera.
   static Camera* main();
+  // The enabled cameras, in the order they were enabled.
   static const std::vector<Camera*>& allCameras();
 
   // Width over height of the screen (1 when the screen has no height).
   float aspect() const;
+  // Screen::width, in pixels.
   int pixelWidth() const;
+  // Screen::height, in pixels.
   int pixelHeight() const;
 
+  // Viewport (0..1 from the bottom-left; z: depth from the camera) of a world point.
   Vector3 WorldToViewportPoint(Vector3 world) const;
+  // World point of a viewport point (z: depth from the camera).
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  // Screen pixels (from the bottom-left; z: depth from the camera) of a world point.
   Vector3 WorldToScreenPoint(Vector3 world) const;
+  // World point of a screen point (z: depth from the camera).
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  // Viewport point of a screen point (depth kept; 0 on a screen without size).
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  // Screen point of a viewport point (depth kept).
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
   // From the near plane at the screen point, along the view direction.
   Ray ScreenPointToRay(Vector3 screen) const;
+  // From the near plane at the viewport point, along the view direction.
   Ray ViewportPointToRay(Vector3 viewport) const;
 
   void OnEnable() override;

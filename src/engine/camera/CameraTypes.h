@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers this layer's component types, after the layers below.
 void RegisterCameraTypes();
 }  // namespace engine

@@ -18,8 +18,11 @@ class Screen {
   // The part of the screen not covered by notches or rounded corners, in
   // pixels from the bottom-left. The whole screen unless set.
   static Rect safeArea();
+  // Sets the safe area (pixels from the bottom-left) until ClearSafeArea or Reset.
   static void SetSafeArea(const Rect& r);
+  // Back to the whole screen.
   static void ClearSafeArea();
+  // Sets the size in pixels (negative values count as 0).
   static void SetResolution(int w, int h);
 
   // Back to the defaults above (tests).

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Serialize.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -32,5 +33,8 @@ void Behaviour::SetEnabled(bool on) {
     m_Enabled = on;
   }
 }
+
+ENGINE_REGISTER(Component)
+ENGINE_REGISTER(Behaviour)
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Script.h"
 #include "engine/core/Transform.h"

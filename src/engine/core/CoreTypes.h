@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers the core's component types and the template and text loaders.
 void RegisterCoreTypes();
 }  // namespace engine

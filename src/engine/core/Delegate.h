@@ -22,6 +22,7 @@ class Delegate {
  public:
   using Fn = std::function<void(Args...)>;
 
+  // Adds a handler; the handle removes it (an empty function adds nothing and returns an empty handle).
   DelegateHandle Add(Fn fn) {
     if (!fn) return {};
     auto e = std::make_shared<Entry>(Entry{++m_Next, std::move(fn)});
@@ -29,6 +30,7 @@ class Delegate {
     return {e->id};
   }
 
+  // Removes the handler of `h`; false when it is not there.
   bool Remove(DelegateHandle h) {
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
       if ((*it)->id == h.id) {
@@ -45,8 +47,10 @@ class Delegate {
     return Add(std::move(fn));
   }
 
+  // Removes every handler.
   void Clear() { m_Entries.clear(); }
 
+  // Calls every handler present when the call begins, in the order added.
   void Invoke(Args... args) const {
     // The copy keeps the handlers alive and is all the loop touches: a
     // handler may change or destroy this delegate.
@@ -55,9 +59,11 @@ class Delegate {
   }
   void operator()(Args... args) const { Invoke(args...); }
 
-  bool Empty() const { return m_Entries.empty(); }
-  size_t Count() const { return m_Entries.size(); }
-  explicit operator bool() const { return !Empty(); }
+  // No handler.
+  bool empty() const { return m_Entries.empty(); }
+  // The number of handlers.
+  size_t count() const { return m_Entries.size(); }
+  explicit operator bool() const { return !empty(); }
 
  private:
   struct Entry {

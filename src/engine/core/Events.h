@@ -25,15 +25,21 @@ class EventList {
  public:
   std::vector<PersistentCall> calls;
 
+  // Adds a code listener, run after the template calls; the handle removes it.
   DelegateHandle AddListener(std::function<void()> fn) { return m_Listeners.Add(std::move(fn)); }
+  // Removes the listener of `h`.
   void RemoveListener(DelegateHandle h) { m_Listeners.Remove(h); }
+  // Removes every code listener (the template calls stay).
   void RemoveAllListeners() { m_Listeners.Clear(); }
+  // The number of template calls.
   int GetPersistentEventCount() const { return static_cast<int>(calls.size()); }
-  size_t ListenerCount() const { return m_Listeners.Count(); }
+  // The number of code listeners.
+  size_t listenerCount() const { return m_Listeners.count(); }
 
   // Template calls in order (a destroyed target is skipped), then listeners.
   // Dynamic calls need a value: without one they are skipped with a warning.
   void Invoke() const;
+  // The same, passing `value` to the calls written without "arg".
   void Invoke(const MethodArg& value) const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Serialize.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -117,5 +118,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
   });
   return out;
 }
+
+ENGINE_REGISTER(GameObject)
 
 }  // namespace engine

@@ -84,7 +84,7 @@ LogCapture::~LogCapture() {
   delete m_Impl;
 }
 
-std::vector<LogLine> LogCapture::Lines() const {
+std::vector<LogLine> LogCapture::lines() const {
   std::lock_guard lock(m_Impl->mutex);
   return m_Impl->lines;
 }

@@ -58,7 +58,7 @@ void MainThread::Clear() {
   g_Tasks.clear();
 }
 
-size_t MainThread::Pending() {
+size_t MainThread::pending() {
   std::lock_guard lock(g_Mutex);
   return g_Tasks.size();
 }

@@ -188,11 +188,6 @@ const TypeInfo& Object::StaticType() {
 }
 const TypeInfo& Object::GetType() const { return StaticType(); }
 
-ENGINE_REGISTER(Component)
-ENGINE_REGISTER(Behaviour)
-ENGINE_REGISTER(Transform)
-ENGINE_REGISTER(RectTransform)
-ENGINE_REGISTER(GameObject)
 ENGINE_REGISTER(Script)
 
 }  // namespace engine

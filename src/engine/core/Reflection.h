@@ -55,9 +55,11 @@ class TypeInfo {
 
   // This type, or one derived from `other`.
   bool IsA(const TypeInfo& other) const;
+  // The same by the other type's name.
   bool IsA(const std::string& otherName) const;
   // Own fields then the bases' (nearest first).
   const FieldInfo* FindField(const std::string& fieldName) const;
+  // A bound method by name, own methods then the bases' (null when none).
   const MethodInfo* FindMethod(const std::string& methodName) const;
   // Every field, base types' first, in declaration order.
   std::vector<const FieldInfo*> AllFields() const;
@@ -65,11 +67,15 @@ class TypeInfo {
 
 class TypeRegistry {
  public:
+  // Adds a type under its name and C++ type; a second type of the same name is an error and the first stays.
   static void Add(const TypeInfo* info);
+  // The type registered under `name` (null when none).
   static const TypeInfo* Find(const std::string& name);
+  // The type registered for a C++ type (null when none).
   static const TypeInfo* Find(std::type_index type);
   // "Is the type named `name` this type or derived from `baseName`".
   static bool IsA(const std::string& name, const std::string& baseName);
+  // Every registered type, by name.
   static std::vector<const TypeInfo*> All();
 };
 
@@ -77,6 +83,7 @@ class TypeRegistry {
 // when the field does not exist or has another type.
 template <typename T>
 std::optional<T> GetFieldValue(const Object& obj, const std::string& field);
+// Writes a field of type T by name; false when it does not exist or has another type.
 template <typename T>
 bool SetFieldValue(Object& obj, const std::string& field, const T& value);
 // The field as a template value (null when absent).

@@ -154,7 +154,7 @@ void Resources::UnloadUnusedAssets() {
 }
 
 void Resources::ClearCache() { S().cache.clear(); }
-size_t Resources::CachedCount() { return S().cache.size(); }
+size_t Resources::cachedCount() { return S().cache.size(); }
 
 void Resources::Put(std::type_index type, const std::string& path, std::shared_ptr<Asset> asset) {
   if (!asset) return;

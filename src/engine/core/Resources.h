@@ -33,6 +33,7 @@ class Resources {
     AddLoader(typeid(T), std::move(extensions), std::move(loader));
   }
 
+  // The T at a resource path (no extension), cached; null (and one error line) when missing or bad.
   template <typename T>
   static std::shared_ptr<T> Load(const std::string& path) {
     return std::dynamic_pointer_cast<T>(LoadAs(typeid(T), path, true));
@@ -56,11 +57,15 @@ class Resources {
   static bool Exists(const std::string& path);
   // The file a resource of this type would load from ("" when none).
   static std::string FileFor(std::type_index type, const std::string& path);
+  // Resource paths of the T resources directly in `folder`, by file name.
   static std::vector<std::string> ListFolder(std::type_index type, const std::string& folder);
 
+  // Drops the cached assets nothing else holds.
   static void UnloadUnusedAssets();
+  // Drops every cached asset (holders keep theirs).
   static void ClearCache();
-  static size_t CachedCount();
+  // The number of cached assets.
+  static size_t cachedCount();
 
   // Caches an asset made in code under a path (procedural resources).
   static void Put(std::type_index type, const std::string& path, std::shared_ptr<Asset> asset);

@@ -40,13 +40,16 @@ struct LoadContext {
   std::string field;
   Ref<GameObject> root;  // references are paths from this object
   std::vector<std::function<void()>>* deferred = nullptr;
+  // Throws a TemplateError naming the file, the object path and the field.
   [[noreturn]] void Fail(const std::string& message) const;
+  // Runs `fn` once the whole tree exists (at once outside a build).
   void Defer(std::function<void()> fn) const;
 };
 
 // While cloning: originals to copies.
 struct CloneContext {
   std::unordered_map<const Object*, Object*> map;
+  // The copy of an object of the cloned tree; any other object unchanged.
   Object* Remap(Object* o) const {
     auto it = map.find(o);
     return it == map.end() ? o : it->second;
@@ -96,6 +99,7 @@ void ReadFloats(const Json& j, const LoadContext& ctx, float* out, size_t n, siz
 std::shared_ptr<Asset> LoadAssetRef(std::type_index type, const Json& j, const LoadContext& ctx);
 }  // namespace detail
 
+// The registry entry of a record type (a struct with Reflect), built on first use.
 template <typename T>
 const TypeInfo& RecordType();
 
@@ -361,6 +365,7 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : m_Info(info) {}
 
+  // Declares a serialized field under its template name.
   template <typename C, typename F>
   TypeBuilder& Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "field of another class");
@@ -379,28 +384,34 @@ class TypeBuilder {
     return *this;
   }
 
+  // Binds a method without argument under a name event lists and InvokeMethod use.
   template <typename C>
   TypeBuilder& Method(const char* name, void (C::*fn)()) {
     return Add(name, ArgKind::None, [fn](void* o, const MethodArg&) { (static_cast<T*>(o)->*fn)(); });
   }
+  // Binds a method taking an int.
   template <typename C>
   TypeBuilder& Method(const char* name, void (C::*fn)(int)) {
     return Add(name, ArgKind::Int, [fn](void* o, const MethodArg& a) { (static_cast<T*>(o)->*fn)(std::get<int>(a)); });
   }
+  // Binds a method taking a float (an int argument converts).
   template <typename C>
   TypeBuilder& Method(const char* name, void (C::*fn)(float)) {
     return Add(name, ArgKind::Float,
                [fn](void* o, const MethodArg& a) { (static_cast<T*>(o)->*fn)(std::get<float>(a)); });
   }
+  // Binds a method taking a bool.
   template <typename C>
   TypeBuilder& Method(const char* name, void (C::*fn)(bool)) {
     return Add(name, ArgKind::Bool, [fn](void* o, const MethodArg& a) { (static_cast<T*>(o)->*fn)(std::get<bool>(a)); });
   }
+  // Binds a method taking a string.
   template <typename C>
   TypeBuilder& Method(const char* name, void (C::*fn)(const std::string&)) {
     return Add(name, ArgKind::String,
                [fn](void* o, const MethodArg& a) { (static_cast<T*>(o)->*fn)(std::get<std::string>(a)); });
   }
+  // Binds a method taking a string by value.
   template <typename C>
   TypeBuilder& Method(const char* name, void (C::*fn)(std::string)) {
     return Add(name, ArgKind::String,
@@ -408,6 +419,7 @@ class TypeBuilder {
   }
   template <typename C, typename P>
     requires std::is_base_of_v<Object, P>
+  // Binds a method taking an object; a game object argument passes its component of type P.
   TypeBuilder& Method(const char* name, void (C::*fn)(P*)) {
     return Add(name, ArgKind::Object, [fn](void* o, const MethodArg& a) {
       Object* obj = std::get<Object*>(a);
@@ -421,6 +433,7 @@ class TypeBuilder {
     });
   }
 
+  // Sets the script's execution order: lower wakes and updates first (default 0).
   TypeBuilder& ExecutionOrder(int order) {
     m_Info.executionOrder = order;
     return *this;

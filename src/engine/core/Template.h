@@ -28,6 +28,7 @@ class Prefab : public Asset {
   bool InstantiateScene(Scene& scene) const;
   // Parses a template held in memory (tests, generated content).
   static std::shared_ptr<Prefab> FromJson(const std::string& text, const std::string& file);
+  // The parsed template.
   const Json& json() const;
 
  private:
@@ -37,6 +38,7 @@ class Prefab : public Asset {
 
 // Instantiates a template by resource path under `parent`.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+// The same for a shared template; null (and an error) for a null one.
 GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent = nullptr);
 // Copies an existing object; references inside the copy point to the copy.
 GameObject* CloneObject(const GameObject& original, Transform* parent, bool worldPositionStays);
@@ -49,6 +51,7 @@ class TemplateError : public std::runtime_error {
 // True while a template or clone is being built (components then wake
 // together at the end, in execution order).
 struct TemplateBuild {
+  // A build is running now.
   static bool Active();
 };
 

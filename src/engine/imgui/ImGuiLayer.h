@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/imgui/ImGuiRasterizer.h"
 #include "engine/render/RenderContext.h"
-#include "engine/render/Texture.h"
 
 struct ImGuiContext;
-struct ImDrawData;
 
 namespace engine {
-
-// Draws ImGui draw data into `ctx`: textured triangles with vertex colours,
-// clipped by each command's clip rectangle (ImGui pixels, y down from the
-// target's top-left corner). A command's texture id is a `const ImGuiTexture*`.
-struct ImGuiTexture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> alpha;  // one byte per texel, top row first; colour is white
-};
-void RasterizeImGui(const ImDrawData& data, RenderContext& ctx);
 
 class ImGuiLayer : public WorldSystem {
  public:
@@ -36,12 +26,15 @@ class ImGuiLayer : public WorldSystem {
 
   // Builders run in the order added; the handle removes one.
   int AddWindow(Builder build);
+  // Removes the builder of a handle AddWindow returned (nothing for an unknown handle).
   void RemoveWindow(int handle);
+  // Builders added and not removed.
   size_t windowCount() const { return m_Builders.size(); }
 
   // One GUI frame of the given size: input, every builder, then drawing
   // into `ctx` (when given). Called by the render overlay each rendered frame.
   void Frame(int width, int height, float deltaTime, RenderContext* ctx);
+  // The layer's own ImGui context (made current only during a GUI frame).
   ImGuiContext* context() const { return m_Context; }
 
  private:

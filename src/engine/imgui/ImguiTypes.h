@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers this layer's types, after the layers below (it has no components of its own).
 void RegisterImguiTypes();
 }  // namespace engine

@@ -16,47 +16,26 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/EventSystem.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/input/PointerRaycaster.h"
 
 namespace engine {
 
 class Collider2D;
 
 namespace detail {
-struct InjectedEvent {
-  enum Type { Press, Move, Release, Cancel, ButtonDown, ButtonUp, KeyDown, KeyUp } type;
-  int finger = 0;  // or mouse button
-  Vector2 position;
-  bool hasPosition = false;
-  KeyCode key = KeyCode::None;
-};
-
-struct PointerState {
-  int id = 0;
-  Vector2 position, previous;
-  bool held = false, pressed = false, released = false, canceled = false;
-  int64_t order = 0;  // when it went down
-};
-
-struct InputState {
-  std::vector<InjectedEvent> pending;
-  std::map<int, PointerState> fingers;  // down, or released this frame
-  Vector2 mousePosition;
-  bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
-  std::set<KeyCode> keys, keysDown, keysUp;
-  int64_t nextOrder = 0;
-};
-InputState& State();
-void Latch();
-}  // namespace detail
+struct PointerState;  // InputSystemInternal.h
+}
 
 class InputSystem : public WorldSystem {
  public:
   InputSystem();
   ~InputSystem() override;
+  // The current world's system, made on first use.
   static InputSystem& Get() { return World::Current().GetSystem<InputSystem>(); }
+  // The current world's system, or null when it has none (or there is no world).
   static InputSystem* Find() {
     World* w = World::CurrentOrNull();
     return w ? w->FindSystem<InputSystem>() : nullptr;
@@ -69,8 +48,11 @@ class InputSystem : public WorldSystem {
   // The collider the pointer would pick at a screen point (null: none).
   Collider2D* PickCollider(Vector2 screen) const;
 
+  // Adds a raycaster (once); EventSystem::RegisterRaycaster calls it.
   void AddRaycaster(PointerRaycaster* r);
+  // Removes a raycaster.
   void RemoveRaycaster(PointerRaycaster* r);
+  // True when an interface object was under the pointer in this frame's dispatch.
   bool PointerOverUI(int pointerId) const;
 
   bool uiEnabled = true;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputInjector.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 
@@ -39,9 +39,13 @@ class ReplayPlayer {
   // Feed for the frame about to run: after `dt` more seconds of real time.
   void Feed(float dt = 0);
 
+  // Every event has been fed.
   bool finished() const { return m_Next >= m_Events.size(); }
+  // The number of events fed so far.
   size_t played() const { return m_Next; }
+  // The loaded events, in file order.
   const std::vector<ReplayEvent>& events() const { return m_Events; }
+  // Feeds from the first event again; times still count from the start of the run.
   void Rewind() { m_Next = 0; }
 
  private:

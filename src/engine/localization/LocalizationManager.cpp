@@ -117,7 +117,7 @@ void EnsureLoaded() {
       Debug::LogError("Localization: " + file + ": default: '" + s.defaultCode + "' is not a listed language");
     s.defaultCode = s.languages.empty() ? "" : s.languages.front().code;
   }
-  int sys = Find(LocalizationManager::SystemLanguageCode());
+  int sys = Find(LocalizationManager::systemLanguageCode());
   s.current = sys >= 0 ? sys : Find(s.defaultCode);
 }
 
@@ -150,18 +150,18 @@ std::string LocalizationManager::GetTranslation(const std::string& term) {
   std::string out;
   if (TryGetTranslation(term, out, true)) return out;
   if (S().reported.insert(term).second)
-    Debug::LogWarning("Localization: no translation of '" + term + "' in '" + CurrentLanguageCode() +
+    Debug::LogWarning("Localization: no translation of '" + term + "' in '" + currentLanguageCode() +
                       "' or the default language; showing the term");
   return term;
 }
 
-std::string LocalizationManager::CurrentLanguage() {
+std::string LocalizationManager::currentLanguage() {
   EnsureLoaded();
   auto& s = S();
   return s.current >= 0 ? s.languages[static_cast<size_t>(s.current)].name : std::string();
 }
 
-std::string LocalizationManager::CurrentLanguageCode() {
+std::string LocalizationManager::currentLanguageCode() {
   EnsureLoaded();
   auto& s = S();
   return s.current >= 0 ? s.languages[static_cast<size_t>(s.current)].code : std::string();
@@ -182,7 +182,7 @@ bool LocalizationManager::SetCurrentLanguage(const std::string& nameOrCode) {
   return true;
 }
 
-std::string LocalizationManager::DefaultLanguageCode() {
+std::string LocalizationManager::defaultLanguageCode() {
   EnsureLoaded();
   return S().defaultCode;
 }

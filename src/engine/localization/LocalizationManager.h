@@ -28,24 +28,30 @@ class LocalizationManager {
   // Same without the last fallback: false (and `out` untouched) when
   // neither language has the term. Never warns.
   static bool TryGetTranslation(const std::string& term, std::string& out, bool fallbackToDefault = true);
+  // Whether the current or the default language has the term.
   static bool HasTerm(const std::string& term);
 
-  static std::string CurrentLanguage();      // its name
-  static std::string CurrentLanguageCode();
+  static std::string currentLanguage();      // its name
+  // The current language's code ("en"); empty when no language is listed.
+  static std::string currentLanguageCode();
   // By name or code; an unknown one is reported once and changes nothing.
   static bool SetCurrentLanguage(const std::string& nameOrCode);
+  // SetCurrentLanguage by code.
   static bool SetCurrentLanguageCode(const std::string& code) { return SetCurrentLanguage(code); }
-  static std::string DefaultLanguageCode();
+  // The manifest's default language code.
+  static std::string defaultLanguageCode();
 
   // Listed languages, in the manifest's order.
   static std::vector<std::string> GetAllLanguages();
+  // Listed language codes, in the manifest's order.
   static std::vector<std::string> GetAllLanguagesCode();
+  // Whether a language of that name or code is listed.
   static bool HasLanguage(const std::string& nameOrCode);
 
   // Two-letter code of a system language ("en", "vi", "zh" ...).
   static std::string CodeOf(SystemLanguage language);
   // The code of Application::systemLanguage.
-  static std::string SystemLanguageCode() { return CodeOf(Application::systemLanguage); }
+  static std::string systemLanguageCode() { return CodeOf(Application::systemLanguage); }
 
   // Raised after the current language changed.
   static inline Delegate<> OnLocalizeEvent;

@@ -395,7 +395,7 @@ HttpHandle Http::Download(const std::string& url, const std::string& path, Compl
   return Send(std::move(r), std::move(onComplete));
 }
 
-size_t Http::Active() { return TheRegistry().Active(); }
+size_t Http::active() { return TheRegistry().Active(); }
 void Http::AbortAllAndWait() { TheRegistry().AbortAllAndWait(); }
 
 }  // namespace engine

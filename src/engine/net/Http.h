@@ -34,6 +34,7 @@ enum class HttpResult {
   FileError,        // the target file could not be written
 };
 
+// The result's name ("Success", "Timeout", ...).
 const char* ToString(HttpResult r);
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -60,6 +61,7 @@ struct HttpResponse {
   uint64_t bytes = 0;           // body bytes received
   int64_t contentLength = -1;   // announced length, -1 when not announced
 
+  // The request succeeded (result Success).
   bool ok() const { return result == HttpResult::Success; }
   // First header of that name (case-insensitive), empty when absent.
   std::string Header(const std::string& name) const;
@@ -71,13 +73,16 @@ class HttpHandle {
  public:
   HttpHandle() = default;
 
+  // Made by Http (a default handle is empty).
   bool valid() const { return m_State != nullptr; }
   // True until the completion has been delivered on the main thread.
   bool keepWaiting() const;
+  // Valid and its completion has been delivered.
   bool isDone() const { return valid() && !keepWaiting(); }
   // Asks the transfer to stop; the completion then reports Aborted (unless
   // it had already finished).
   void Abort() const;
+  // Body bytes received so far (any thread).
   uint64_t downloadedBytes() const;
   // 0..1 when the length is known, otherwise 0 until done, then 1.
   float downloadProgress() const;
@@ -95,15 +100,20 @@ class Http {
  public:
   using Completion = std::function<void(const HttpResponse&)>;
 
+  // Starts a request on a worker thread; `onComplete` runs on the main thread once it ends.
   static HttpHandle Send(HttpRequest request, Completion onComplete = {});
+  // Starts a GET of `url`.
   static HttpHandle Get(const std::string& url, Completion onComplete = {});
+  // Starts a HEAD of `url`.
   static HttpHandle Head(const std::string& url, Completion onComplete = {});
+  // Starts a POST of `body` with `contentType` (empty: none) to `url`.
   static HttpHandle Post(const std::string& url, std::string body, std::string contentType,
                          Completion onComplete = {});
+  // Starts a GET of `url` into the file `path`, replaced only on success.
   static HttpHandle Download(const std::string& url, const std::string& path, Completion onComplete = {});
 
   // Requests whose worker has not finished yet.
-  static size_t Active();
+  static size_t active();
   // Aborts every request and waits for the workers (shutdown and tests).
   static void AbortAllAndWait();
 };

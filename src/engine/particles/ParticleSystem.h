@@ -30,6 +30,7 @@ struct MinMaxCurve {
   bool twoConstants = false;
   MinMaxCurve() = default;
   MinMaxCurve(float c) : constant(c) {}  // NOLINT: assignable from a number
+  // The constant, or the value `random01` (0..1) of the way from constantMin to constantMax.
   float Evaluate(float random01) const {
     return twoConstants ? constantMin + (constantMax - constantMin) * random01 : constant;
   }
@@ -104,22 +105,33 @@ class ParticleSystem : public Renderer {
   ParticleColorModule colorOverLifetime;
   uint32_t randomSeed = 1;
 
+  // Starts emitting from time 0, or resumes a paused system; children too by default.
   void Play(bool withChildren = true);
+  // Stops emitting; StopEmittingAndClear also removes the live particles.
   void Stop(bool withChildren = true,
             ParticleSystemStopBehavior stopBehavior = ParticleSystemStopBehavior::StopEmitting);
+  // Freezes emission and particles where they are (resumed by Play).
   void Pause(bool withChildren = true);
+  // Removes the live particles; emission goes on.
   void Clear(bool withChildren = true);
   // Emits `count` particles at once (respecting maxParticles).
   void Emit(int count);
   // Advances by `dt` seconds as the animate phase would.
   void Simulate(float dt);
 
+  // Playing and not paused.
   bool isPlaying() const { return m_Playing && !m_Paused; }
+  // Emitting and not paused (a non-looping system stops emitting after main.duration).
   bool isEmitting() const { return m_Emitting && !m_Paused; }
+  // Held by Pause.
   bool isPaused() const { return m_Paused; }
+  // Not playing, not paused and no particle left.
   bool isStopped() const { return !m_Playing && !m_Paused && m_Particles.empty(); }
+  // Live particles.
   int particleCount() const { return static_cast<int>(m_Particles.size()); }
+  // Seconds of emission since Play, on the system's own clock.
   float time() const { return m_Time; }
+  // The live particles, oldest first.
   const std::vector<Particle>& particles() const { return m_Particles; }
   // The colour a particle is drawn with now.
   Color ColorOf(const Particle& p) const;
@@ -143,16 +155,6 @@ class ParticleSystem : public Renderer {
   size_t m_NextBurst = 0;
   std::minstd_rand m_Rng{1};
   bool m_Seeded = false;
-};
-
-class ParticleSystemManager : public WorldSystem {
- public:
-  void Add(ParticleSystem* ps);
-  void Remove(ParticleSystem* ps);
-  void Animate() override;
-
- private:
-  std::vector<Ref<ParticleSystem>> m_Systems;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// 2D colliders: box, circle, polygon and capsule shapes on an object, moved
-// by their transform or by the Rigidbody2D they are attached to.
+// Base of the 2D colliders (box, circle, polygon and capsule shapes on an
+// object), moved by their transform or by the Rigidbody2D they are attached
+// to.
 //
 // Fields are plain members (templates set them); the physics system reads
 // them at every fixed step and before every query, so changing a field or
@@ -28,6 +29,7 @@ struct ColliderGeometry {
   std::vector<std::vector<Vector2>> polygons;  // convex, counter-clockwise or not
   std::vector<Circle> circles;
   float polygonRadius = 0;  // rounded polygon corners (box edge radius)
+  // No polygon and no circle: the collider has no shape.
   bool empty() const { return polygons.empty() && circles.empty(); }
 };
 
@@ -71,66 +73,6 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> m_Fixtures;
   std::vector<float> m_Signature;  // what the fixtures were built from
   bool m_Registered = false;
-};
-
-class BoxCollider2D : public Collider2D {
-  ENGINE_OBJECT(BoxCollider2D, Collider2D)
- public:
-  Vector2 size{1, 1};
-  float edgeRadius = 0;
-  static void Reflect(TypeBuilder<BoxCollider2D>& t);
-
- protected:
-  void LocalShape(ColliderGeometry& out) const override;
-  void ShapeKey(std::vector<float>& out) const override;
-};
-
-class CircleCollider2D : public Collider2D {
-  ENGINE_OBJECT(CircleCollider2D, Collider2D)
- public:
-  float radius = 0.5f;
-  static void Reflect(TypeBuilder<CircleCollider2D>& t);
-
- protected:
-  void LocalShape(ColliderGeometry& out) const override;
-  void ShapeKey(std::vector<float>& out) const override;
-};
-
-// A simple polygon (convex or not) given by its outline. Fewer than three
-// points is an error (logged once, naming the object); the collider then has
-// no shape.
-class PolygonCollider2D : public Collider2D {
-  ENGINE_OBJECT(PolygonCollider2D, Collider2D)
- public:
-  std::vector<Vector2> points;
-  void SetPath(std::vector<Vector2> outline) { points = std::move(outline); }
-  static void Reflect(TypeBuilder<PolygonCollider2D>& t);
-
- protected:
-  void LocalShape(ColliderGeometry& out) const override;
-  void ShapeKey(std::vector<float>& out) const override;
-
- private:
-  // Triangulation cache.
-  mutable std::vector<Vector2> m_CachedPoints;
-  mutable std::vector<std::vector<Vector2>> m_CachedPieces;
-  mutable bool m_Reported = false;
-};
-
-enum class CapsuleDirection2D { Vertical, Horizontal };
-
-// A box with half-circle ends along its direction (a circle when the size is
-// not longer along the direction than across it).
-class CapsuleCollider2D : public Collider2D {
-  ENGINE_OBJECT(CapsuleCollider2D, Collider2D)
- public:
-  Vector2 size{0.5f, 1};
-  CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
-  static void Reflect(TypeBuilder<CapsuleCollider2D>& t);
-
- protected:
-  void LocalShape(ColliderGeometry& out) const override;
-  void ShapeKey(std::vector<float>& out) const override;
 };
 
 }  // namespace engine

@@ -21,9 +21,6 @@ bool ValidLayer(int l) { return l >= 0 && l < 32; }
 Rigidbody2D* RaycastHit2D::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 Transform* RaycastHit2D::transform() const { return collider ? collider->transform() : nullptr; }
 
-GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
-
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!ValidLayer(a) || !ValidLayer(b)) {
     Debug::LogError("Physics2D::IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +

@@ -1,6 +1,6 @@
 #pragma once
-// 2D physics settings (gravity, layer collision matrix), queries (rays,
-// points, circles, boxes) and the data passed to collision callbacks.
+// 2D physics settings (gravity, layer collision matrix) and queries (rays,
+// points, circles, boxes).
 //
 // The rule for callbacks: a pair of colliders reports trigger or collision
 // events only when at least one of them is attached to a simulated
@@ -13,14 +13,13 @@
 #include <limits>
 #include <vector>
 
-#include "engine/camera/Camera.h"
+#include "engine/camera/Ray.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
-class GameObject;
 class Transform;
 
 struct RaycastHit2D {
@@ -29,27 +28,11 @@ struct RaycastHit2D {
   Vector2 normal;
   float distance = 0;
   float fraction = 0;
+  // The body the hit collider is attached to (null: none, or no hit).
   Rigidbody2D* rigidbody() const;
+  // The hit collider's transform (null when nothing was hit).
   Transform* transform() const;
   explicit operator bool() const { return collider != nullptr; }
-};
-
-struct ContactPoint2D {
-  Vector2 point;
-  Vector2 normal;  // from the other collider towards this one
-};
-
-// What a collider's scripts receive: `collider` is the other collider,
-// `otherCollider` this one.
-struct Collision2D {
-  Collider2D* collider = nullptr;
-  Collider2D* otherCollider = nullptr;
-  Rigidbody2D* rigidbody = nullptr;       // the other's body
-  Rigidbody2D* otherRigidbody = nullptr;  // this one's body
-  std::vector<ContactPoint2D> contacts;   // empty on exit
-  Vector2 relativeVelocity;               // other's velocity minus this one's
-  GameObject* gameObject() const;
-  Transform* transform() const;
 };
 
 class Physics2D {
@@ -69,25 +52,36 @@ class Physics2D {
 
   // Layers 0..31; symmetric.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  // True when layer1 and layer2 ignore each other; false for layers outside 0..31.
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
+  // Bit j set: `layer` collides with layer j (0 for a layer outside 0..31).
   static uint32_t GetLayerCollisionMask(int layer);
 
+  // The nearest collider along the ray within `distance` world units; the hit tests false when none.
   static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Infinity,
                               int layerMask = DefaultRaycastLayers);
+  // Every collider along the ray, nearest first.
   static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Infinity,
                                               int layerMask = DefaultRaycastLayers);
   // Colliders crossed by a 3D ray (a camera's pointer ray), each at the
   // point where the ray meets its object's z plane; nearest first.
   static RaycastHit2D GetRayIntersection(const Ray& ray, float distance = Infinity,
                                          int layerMask = DefaultRaycastLayers);
+  // Every collider the ray meets, nearest first.
   static std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance = Infinity,
                                                          int layerMask = DefaultRaycastLayers);
 
+  // The nearest collider (smallest world z, then newest) containing the point; null when none.
   static Collider2D* OverlapPoint(Vector2 point, int layerMask = DefaultRaycastLayers);
+  // Every collider containing the point, nearest first.
   static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = DefaultRaycastLayers);
+  // The nearest collider overlapping the circle (world units); null when none.
   static Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask = DefaultRaycastLayers);
+  // Every collider overlapping the circle, nearest first.
   static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask = DefaultRaycastLayers);
+  // The nearest collider overlapping the box (centre, size in world units, angle in degrees); null when none.
   static Collider2D* OverlapBox(Vector2 point, Vector2 size, float angle, int layerMask = DefaultRaycastLayers);
+  // Every collider overlapping the box, nearest first.
   static std::vector<Collider2D*> OverlapBoxAll(Vector2 point, Vector2 size, float angle,
                                                 int layerMask = DefaultRaycastLayers);
 

@@ -2,7 +2,11 @@
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {

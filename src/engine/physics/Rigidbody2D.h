@@ -24,20 +24,29 @@ class Rigidbody2D : public Component {
   // callbacks or the queries.
   bool simulated = true;
 
+  // World units per second (the value set, until the body is in the simulation).
   Vector2 velocity() const;
+  // Sets the linear velocity, world units per second.
   void SetVelocity(Vector2 v);
   // Degrees per second, counter-clockwise.
   float angularVelocity() const;
+  // Sets the angular velocity, degrees per second counter-clockwise.
   void SetAngularVelocity(float degPerSec);
+  // The body's world position (its transform's until it is in the simulation).
   Vector2 position() const;
   float rotation() const;  // degrees
   // Moves the body to `p` during the next fixed step (kinematic bodies get
   // the velocity that takes them there, so they push dynamic bodies).
   void MovePosition(Vector2 p);
+  // Turns the body to `degrees` during the next fixed step, as MovePosition moves it.
   void MoveRotation(float degrees);
+  // Force: applied during the next step; Impulse: changes the velocity at once by force / mass.
   void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+  // Torque about the centre: Force during the next step, Impulse at once (dropped before the body exists).
   void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+  // True when the simulation has put the body to sleep (false before it is simulated).
   bool IsSleeping() const;
+  // Wakes a sleeping body (nothing before it is simulated).
   void WakeUp();
 
   void OnEnable() override;

@@ -41,10 +41,15 @@ class AnimationState;
 
 class TrackEntry {
  public:
+  // The animation the entry plays (the shared empty animation for an empty entry).
   spine::Animation* Animation() const { return m_Animation; }
+  // Its animation's name ("<empty>" for an empty entry).
   const std::string& AnimationName() const { return m_Animation->Name(); }
+  // Its animation's length in seconds.
   float AnimationDuration() const { return m_Animation->Duration; }
+  // The track it plays on (-1 for a detached entry).
   int TrackIndex() const { return m_TrackIndex; }
+  // Plays the empty animation (SetEmptyAnimation, AddEmptyAnimation).
   bool IsEmptyAnimation() const;
   // False for the entry an unknown name returns.
   bool IsAttached() const { return m_Attached; }
@@ -81,28 +86,39 @@ class AnimationState {
  public:
   explicit AnimationState(std::shared_ptr<SkeletonData> data);
 
+  // The skeleton data animations are looked up in (an empty one when made without data).
   SkeletonData* Data() const { return m_Data.get(); }
   float TimeScale = 1;
 
   // Plays the animation on the track at once, replacing the current entry
   // and discarding the queue.
   TrackEntryPtr SetAnimation(int trackIndex, const std::string& animationName, bool loop);
+  // The same for an animation of the data (or the empty animation); a null one returns a detached entry.
   TrackEntryPtr SetAnimation(int trackIndex, spine::Animation* animation, bool loop);
   // Queues after the track's last entry (plays at once, after `delay`, when
   // the track is empty).
   TrackEntryPtr AddAnimation(int trackIndex, const std::string& animationName, bool loop, float delay);
+  // The same for an animation of the data; a null one returns a detached entry.
   TrackEntryPtr AddAnimation(int trackIndex, spine::Animation* animation, bool loop, float delay);
   // An empty animation (no events, zero length) in place of the current one.
   TrackEntryPtr SetEmptyAnimation(int trackIndex, float mixDuration);
+  // Queues an empty animation after the track's last entry, as AddAnimation does.
   TrackEntryPtr AddEmptyAnimation(int trackIndex, float mixDuration, float delay);
+  // Puts an empty animation on every track that plays.
   void SetEmptyAnimations(float mixDuration);
+  // Ends the track's entry and drops its queue (End, Dispose calls); nothing on an empty track.
   void ClearTrack(int trackIndex);
+  // Clears every track, delivering the calls in one pass.
   void ClearTracks();
 
+  // The entry playing on the track (null when none or out of range).
   TrackEntry* GetCurrent(int trackIndex) const;
+  // The same, as a shared handle.
   TrackEntryPtr GetCurrentPtr(int trackIndex) const;
+  // Track slots in use: the highest index set plus one (0 after ClearTracks).
   int TrackCount() const { return static_cast<int>(m_Tracks.size()); }
 
+  // Advances every track by `delta` seconds times TimeScale and delivers the calls.
   void Update(float delta);
   // Writes the current animations and times to the skeleton's pose; false
   // when no track plays.
@@ -111,6 +127,7 @@ class AnimationState {
   Delegate<TrackEntry*> Start, Interrupt, End, Dispose, Complete;
   Delegate<TrackEntry*, spine::Event*> Event;
 
+  // The shared zero-length animation of empty entries.
   static spine::Animation* EmptyAnimation();
 
  private:

@@ -15,9 +15,11 @@ namespace engine::spine {
 class Slot {
  public:
   Slot(const SlotData* data) : m_Data(data) {}  // NOLINT
+  // The slot's setup data: index, name, setup attachment.
   const SlotData& Data() const { return *m_Data; }
   // The current attachment (a copy of the skin's), null when none.
   const Attachment* GetAttachment() const { return m_Attachment ? &*m_Attachment : nullptr; }
+  // Shows a copy of `a` in the slot; null empties it.
   void SetAttachment(const Attachment* a) {
     if (a) m_Attachment = *a;
     else m_Attachment.reset();
@@ -40,9 +42,13 @@ class Skeleton {
  public:
   explicit Skeleton(std::shared_ptr<SkeletonData> data);
 
+  // The data the skeleton was made from (an empty one when made without data).
   SkeletonData* Data() const { return m_Data.get(); }
+  // The slots in data order.
   std::vector<Slot>& Slots() { return m_Slots; }
+  // The slots in data order.
   const std::vector<Slot>& Slots() const { return m_Slots; }
+  // The current skin (null when none).
   Skin* GetSkin() const { return m_Skin; }
 
   // Sets the skin by name; an unknown name is reported once and changes
@@ -64,9 +70,11 @@ class Skeleton {
   // Setup pose of the whole skeleton (slots and colour).
   void SetToSetupPose();
 
+  // The slot of that name (null when none).
   Slot* FindSlot(const std::string& slotName);
   // Looks `attachmentName` up in the skin, then the default skin.
   const Attachment* GetAttachment(int slotIndex, const std::string& attachmentName) const;
+  // The same by slot name (null when the slot does not exist).
   const Attachment* GetAttachment(const std::string& slotName, const std::string& attachmentName) const;
   // Sets a slot's attachment by name (empty clears it); false when the slot
   // or the attachment does not exist (reported once).
@@ -74,10 +82,13 @@ class Skeleton {
 
   // Tint; A is the alpha that fades multiply.
   float R = 1, G = 1, B = 1, A = 1;
+  // R, G, B, A as a colour.
   Color GetColor() const { return {R, G, B, A}; }
+  // Sets R, G, B, A from a colour.
   void SetColor(Color c) { R = c.r; G = c.g; B = c.b; A = c.a; }
   float Time = 0;       // seconds the skeleton has been updated for
 
+  // Adds `delta` seconds to Time (the state's Update drives the animations).
   void Update(float delta) { Time += delta; }
 
   // Written by AnimationState::Apply.

@@ -1,74 +1,11 @@
 #pragma once
-// Skeleton components: SkeletonAnimation (world space, a Renderer) and
-// SkeletonGraphic (an interface Graphic, drawn by its canvas). Both hold a
-// skeleton and its animation state, start the template's animation when
-// they wake, and advance in the world's animate phase by scaled time times
-// `timeScale` (unscaled time when `unscaledTime` is set, so interface
-// skeletons run while the game is paused). They draw as a labelled
-// placeholder: a rounded box with the skeleton's name, the animation playing
-// on each track and the skin.
-//
-//   auto* sa = go->AddComponent<engine::SkeletonAnimation>();
-//   sa->skeletonDataAsset = Resources::Load<spine::SkeletonData>("Spine/Customer");
-//   sa->Initialize(false);
-//   sa->AnimationState()->SetAnimation(0, "happy", false)->Complete.Add(...);
-#include <memory>
-#include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/World.h"
+// A skeleton in the world: a Renderer drawing the placeholder box of `size`
+// world units centred on its object.
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
-#include "engine/skeleton/AnimationState.h"
-#include "engine/skeleton/Skeleton.h"
-#include "engine/skeleton/SkeletonData.h"
-#include "engine/ui/Graphic.h"
+#include "engine/skeleton/SkeletonHost.h"
 
 namespace engine {
-
-class RenderContext;
-struct Matrix2D;
-
-// What both skeleton components share.
-class SkeletonHost {
- public:
-  virtual ~SkeletonHost() = default;
-
-  std::shared_ptr<spine::SkeletonData> skeletonDataAsset;
-  std::string initialSkinName;  // applied when initialised; empty: none
-  std::string AnimationName;    // started on track 0 when initialised; empty: none
-  bool loop = false;            // whether AnimationName loops
-  float timeScale = 1;
-  bool unscaledTime = false;
-
-  // Never null once the component woke (an empty skeleton without data).
-  spine::Skeleton* Skeleton() const { return m_Skeleton.get(); }
-  spine::AnimationState* AnimationState() const { return m_State.get(); }
-  // Initialised from skeleton data.
-  bool valid() const { return m_Skeleton && m_Built; }
-
-  // Builds the skeleton and state from skeletonDataAsset (again, when
-  // `overwrite` or the data changed).
-  void Initialize(bool overwrite);
-  // Advances the state by `delta` seconds (times timeScale) and applies it;
-  // Update(0) shows a freshly set animation at once.
-  void Update(float delta);
-  // Clears every track and returns the skeleton to the setup pose.
-  void ClearState();
-
-  // The placeholder's caption: name, "track: animation" lines, skin.
-  std::string PlaceholderLabel() const;
-
- protected:
-  // The box over `local` mapped by `m` to target pixels; `opt` carries the
-  // fade (tint, alpha) and the clip, which the caption honours too.
-  void DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local, const DrawOptions& opt) const;
-  virtual std::string OwnerName() const = 0;
-
- private:
-  std::unique_ptr<spine::Skeleton> m_Skeleton;
-  std::unique_ptr<spine::AnimationState> m_State;
-  spine::SkeletonData* m_Built = nullptr;
-};
 
 class SkeletonAnimation : public Renderer, public SkeletonHost {
   ENGINE_OBJECT(SkeletonAnimation, Renderer)
@@ -85,41 +22,6 @@ class SkeletonAnimation : public Renderer, public SkeletonHost {
 
  protected:
   std::string OwnerName() const override { return GetName(); }
-};
-
-// Interface skeleton: a canvas graphic, drawn by the interface system in
-// hierarchy order with the canvas-group alpha and mask clips. The box fills
-// its RectTransform's rect; `color` (with selectable tints) tints it and its
-// alpha multiplies the skeleton's. It takes raycasts like any graphic while
-// raycastTarget is set.
-class SkeletonGraphic : public Graphic, public SkeletonHost {
-  ENGINE_OBJECT(SkeletonGraphic, Graphic)
- public:
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDraw(RenderContext& ctx, const UIDrawState& st) override;
-
-  static void Reflect(TypeBuilder<SkeletonGraphic>& t);
-
- protected:
-  std::string OwnerName() const override { return GetName(); }
-};
-
-// Advances every enabled skeleton component in the animate phase.
-class SkeletonSystem : public WorldSystem {
- public:
-  void Add(SkeletonHost* host, Behaviour* owner);
-  void Remove(SkeletonHost* host);
-  void Animate() override;
-  size_t Count() const { return m_Items.size(); }
-
- private:
-  struct Item {
-    SkeletonHost* host;
-    Ref<Behaviour> owner;
-  };
-  std::vector<Item> m_Items;
 };
 
 }  // namespace engine

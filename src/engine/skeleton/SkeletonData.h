@@ -40,12 +40,14 @@ struct Event {
   int Int = 0;
   float Float = 0;
   std::string String;
+  // The event's name from its data.
   const std::string& Name() const { return Data->Name; }
 };
 
 class Animation {
  public:
   Animation(std::string name, float duration) : Duration(duration), m_Name(std::move(name)) {}
+  // The name animations are looked up by.
   const std::string& Name() const { return m_Name; }
   float Duration;
   std::vector<Event> Events;  // sorted by time
@@ -68,17 +70,23 @@ class SlotData {
 class Skin {
  public:
   explicit Skin(std::string name) : m_Name(std::move(name)) {}
+  // The name skins are looked up by.
   const std::string& Name() const { return m_Name; }
 
+  // Puts `attachment` at the slot under placeholder `name`, replacing one there.
   void SetAttachment(int slotIndex, const std::string& name, const Attachment& attachment);
   // Null when the skin has none at that slot and placeholder name.
   const Attachment* GetAttachment(int slotIndex, const std::string& name) const;
+  // Removes the attachment at that slot and placeholder name (nothing when none).
   void RemoveAttachment(int slotIndex, const std::string& name);
   // Copies every attachment of `other` into this skin (replacing ones with
   // the same slot and name).
   void AddSkin(const Skin* other);
+  // The same as AddSkin.
   void CopySkin(const Skin* other) { AddSkin(other); }
+  // Removes every attachment.
   void Clear() { m_Attachments.clear(); }
+  // The attachments by (slot index, placeholder name).
   const std::map<std::pair<int, std::string>, Attachment>& Attachments() const { return m_Attachments; }
 
  private:
@@ -95,10 +103,15 @@ class SkeletonData : public Asset {
   std::vector<std::unique_ptr<Animation>> Animations;
   std::vector<std::unique_ptr<EventData>> Events;
 
+  // The animation of that name (null when none).
   Animation* FindAnimation(const std::string& name) const;
+  // The skin of that name (null when none).
   Skin* FindSkin(const std::string& name) const;
+  // The slot data of that name (null when none).
   const SlotData* FindSlot(const std::string& name) const;
+  // The index of the slot of that name (-1 when none).
   int FindSlotIndex(const std::string& name) const;
+  // The event data of that name (null when none).
   const EventData* FindEvent(const std::string& name) const;
 
   // Logs "<what> '<name>' not found in skeleton data '<asset>'" the first

@@ -3,6 +3,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {

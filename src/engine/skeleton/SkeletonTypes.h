@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers this layer's component types and the skeleton data loader, after the layers below.
 void RegisterSkeletonTypes();
 }  // namespace engine

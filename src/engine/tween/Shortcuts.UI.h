@@ -1,9 +1,10 @@
 #pragma once
 // Tween shortcuts for interface widgets. Targets are the widgets.
 #include "engine/tween/Tween.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine::tween {

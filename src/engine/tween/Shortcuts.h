@@ -5,7 +5,7 @@
 // `snapping`, values are rounded to whole units.
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include "engine/core/RectTransform.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::tween {

@@ -1,15 +1,12 @@
 #include "engine/ui/Canvas.h"
 
-#include <cmath>
-
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
-
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 bool Canvas::isRootCanvas() const {
   GameObject* p = gameObject()->ParentObject();
@@ -63,11 +60,6 @@ void Canvas::OnDisable() {
 
 ENGINE_ENUM(RenderMode, {RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
             {RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"}, {RenderMode::WorldSpace, "WorldSpace"})
-ENGINE_ENUM(ScaleMode, {ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-            {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
-            {ScaleMode::ConstantPhysicalSize, "ConstantPhysicalSize"})
-ENGINE_ENUM(ScreenMatchMode, {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-            {ScreenMatchMode::Expand, "Expand"}, {ScreenMatchMode::Shrink, "Shrink"})
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.Field("renderMode", &Canvas::renderMode)
@@ -76,67 +68,6 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
       .Field("worldCamera", &Canvas::worldCamera);
 }
 
-float CanvasScaler::ComputeScaleFactor(Vector2 screen, float dpi) const {
-  switch (uiScaleMode) {
-    case ScaleMode::ConstantPixelSize:
-      return scaleFactor > 0 ? scaleFactor : 1;
-    case ScaleMode::ConstantPhysicalSize:
-      return (dpi > 0 && physicalUnitDpi > 0) ? dpi / physicalUnitDpi : 1;
-    case ScaleMode::ScaleWithScreenSize:
-      break;
-  }
-  if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  float rw = screen.x / referenceResolution.x, rh = screen.y / referenceResolution.y;
-  switch (screenMatchMode) {
-    case ScreenMatchMode::Expand:
-      return std::min(rw, rh);
-    case ScreenMatchMode::Shrink:
-      return std::max(rw, rh);
-    case ScreenMatchMode::MatchWidthOrHeight:
-      break;
-  }
-  // Interpolated in log space, so a match of 0.5 treats width and height alike.
-  float m = Mathf::Clamp01(matchWidthOrHeight);
-  float logScale = std::log2(rw) * (1 - m) + std::log2(rh) * m;
-  return std::pow(2.f, logScale);
-}
-
-void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
-  t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("scaleFactor", &CanvasScaler::scaleFactor)
-      .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
-      .Field("physicalUnitDpi", &CanvasScaler::physicalUnitDpi);
-}
-
-void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
-  t.Field("alpha", &CanvasGroup::alpha)
-      .Field("interactable", &CanvasGroup::interactable)
-      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-}
-
-GroupState ResolveGroups(const GameObject& go) {
-  GroupState s;
-  for (const GameObject* g = &go; g; g = g->ParentObject()) {
-    bool stop = false;
-    for (auto* cg : g->GetComponents<CanvasGroup>()) {
-      if (!cg->enabled()) continue;
-      s.alpha *= cg->alpha;
-      s.interactable = s.interactable && cg->interactable;
-      s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;
-      if (cg->ignoreParentGroups) stop = true;
-    }
-    if (stop) break;
-  }
-  return s;
-}
-
-ENGINE_REGISTER(UIBehaviour)
 ENGINE_REGISTER(Canvas)
-ENGINE_REGISTER(CanvasScaler)
-ENGINE_REGISTER(CanvasGroup)
 
 }  // namespace engine

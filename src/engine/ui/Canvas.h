@@ -1,24 +1,12 @@
 #pragma once
 // Interface canvases: the root of a tree of rect transforms laid over the
-// screen (overlay and camera modes are drawn alike, after the world), the
-// canvas scaler that sets its scale factor, and canvas groups that fade and
-// gate whole subtrees.
+// screen (overlay and camera modes are drawn alike, after the world).
 #include "engine/core/Math.h"
-#include "engine/core/Script.h"
-#include "engine/core/Transform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 class Camera;
-
-// Base of the interface components: scripts, so they get per-frame hooks.
-class UIBehaviour : public Script {
-  ENGINE_OBJECT(UIBehaviour, Script)
- public:
-  RectTransform* rectTransform() const;
-  // Enabled and on an active object.
-  bool IsActive() const { return isActiveAndEnabled(); }
-};
 
 // Overlay and camera canvases cover the screen alike (drawn after the
 // world); a world-space canvas keeps its own rect and is drawn where its
@@ -39,9 +27,11 @@ class Canvas : public UIBehaviour {
 
   // Canvas units to screen pixels (set by the canvas scaler; 1 without one).
   float scaleFactor() const { return m_ScaleFactor; }
+  // Set by the interface system each frame from the canvas scaler.
   void SetScaleFactor(float f) { m_ScaleFactor = f; }
   // Not under another canvas.
   bool isRootCanvas() const;
+  // The outermost canvas above this one (itself when it is the root).
   Canvas* rootCanvas() const;
   // The order this canvas is sorted by: its own when root or overriding,
   // else its parent canvas's.
@@ -60,45 +50,5 @@ class Canvas : public UIBehaviour {
  private:
   float m_ScaleFactor = 1;
 };
-
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
-
-class CanvasScaler : public UIBehaviour {
-  ENGINE_OBJECT(CanvasScaler, UIBehaviour)
- public:
-  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1;  // ConstantPixelSize
-  Vector2 referenceResolution{800, 600};
-  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0;  // 0 width, 1 height
-  float referencePixelsPerUnit = 100;
-  float physicalUnitDpi = 96;    // ConstantPhysicalSize: scale = dpi / this
-
-  // The scale factor for a screen of `screen` pixels (and `dpi`).
-  float ComputeScaleFactor(Vector2 screen, float dpi) const;
-
-  static void Reflect(TypeBuilder<CanvasScaler>& t);
-};
-
-class CanvasGroup : public UIBehaviour {
-  ENGINE_OBJECT(CanvasGroup, UIBehaviour)
- public:
-  float alpha = 1;
-  bool interactable = true;
-  bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;
-
-  static void Reflect(TypeBuilder<CanvasGroup>& t);
-};
-
-// The combined effect of the canvas groups above an object (itself
-// included): alpha product, interactable and raycast blocking.
-struct GroupState {
-  float alpha = 1;
-  bool interactable = true;
-  bool blocksRaycasts = true;
-};
-GroupState ResolveGroups(const GameObject& go);
 
 }  // namespace engine

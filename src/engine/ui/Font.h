@@ -38,11 +38,14 @@ class Font : public Asset {
   float Kerning(uint32_t a, uint32_t b, int pixelSize) const;
   // Ascent and descent (negative) and line gap at `pixelSize`, in pixels.
   float Ascent(float pixelSize) const;
+  // Distance below the baseline at `pixelSize`, in pixels; negative.
   float Descent(float pixelSize) const;
+  // Baseline-to-baseline distance at `pixelSize` (ascent - descent + line gap), in pixels.
   float LineHeight(float pixelSize) const;
   // Width of an advance at `size` without rasterising (layout in canvas units).
   float Advance(uint32_t codepoint, float size) const;
 
+  // The name it was made with: its resource path, or "DejaVuSans" for the default font.
   const std::string& name() const { return m_Name; }
 
  private:

@@ -6,6 +6,9 @@
 // Submitting or DeactivateInputField ends the edit and reports onEndEdit.
 #include <string>
 
+#include "engine/core/Delegate.h"
+#include "engine/core/Events.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -23,16 +26,21 @@ class InputField : public Selectable, public IPointerClickHandler {
   Delegate<std::string> onEndEdit;
   EventList onEndEditCalls;
 
+  // Whether typed text goes to this field now.
   bool isFocused() const { return m_Focused; }
+  // Focuses the field (unfocusing any other) when it is active and interactable.
   void ActivateInputField();
+  // Ends the edit: unfocuses the field and reports onEndEdit with the text (nothing when not focused).
   void DeactivateInputField();
   // Sets the text (cut to the limit); notifies when it changed.
   void SetText(const std::string& t);
+  // Sets the text (cut to the limit) without reporting onValueChanged.
   void SetTextWithoutNotify(const std::string& t);
   // Typed characters for this field when focused.
   void SendText(const std::string& typed);
   // Typed characters for the focused field, if any.
   static void TypeText(const std::string& typed);
+  // The field that has the focus (null when none).
   static InputField* focused();
 
   void OnPointerClick(PointerEventData& e) override;

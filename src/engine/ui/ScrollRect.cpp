@@ -5,8 +5,7 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 // Runs on unscaled time.
 #include "engine/core/Delegate.h"
 #include "engine/core/Events.h"
-#include "engine/input/EventSystem.h"
-#include "engine/ui/Canvas.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -29,12 +29,19 @@ class ScrollRect : public UIBehaviour, public IBeginDragHandler, public IDragHan
 
   // 0 shows the left / bottom end of the content, 1 the right / top end.
   Vector2 normalizedPosition();
+  // Moves the content to a normalised position (0..1 per axis) and stops the motion on both axes.
   void SetNormalizedPosition(Vector2 p);
+  // The x of normalizedPosition().
   float horizontalNormalizedPosition() { return normalizedPosition().x; }
+  // The y of normalizedPosition().
   float verticalNormalizedPosition() { return normalizedPosition().y; }
+  // Moves the content along x only and stops the x motion.
   void SetHorizontalNormalizedPosition(float v) { SetNormalizedAxis(0, v); }
+  // Moves the content along y only and stops the y motion.
   void SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(1, v); }
+  // Stops the inertia at once.
   void StopMovement() { velocity = {}; }
+  // Between a begin drag and its end drag.
   bool isDragging() const { return m_Dragging; }
 
   void OnBeginDrag(PointerEventData& e) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Serialize.h"
+#include "engine/ui/CanvasSpace.h"
 
 namespace engine {
 
@@ -230,7 +231,5 @@ void Text::Reflect(TypeBuilder<Text>& t) {
 }
 
 ENGINE_REGISTER(Text)
-ENGINE_REGISTER(TMP_Text)
-ENGINE_REGISTER(TextMeshProUGUI)
 
 }  // namespace engine

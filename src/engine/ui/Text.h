@@ -10,7 +10,7 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 
@@ -59,19 +59,6 @@ class Text : public Graphic {
   float preferredHeight() const override;
 
   static void Reflect(TypeBuilder<Text>& t);
-};
-
-// The text component shapes some screens use; drawn like Text.
-class TMP_Text : public Text {
-  ENGINE_OBJECT(TMP_Text, Text)
- public:
-  static void Reflect(TypeBuilder<TMP_Text>&) {}
-};
-
-class TextMeshProUGUI : public TMP_Text {
-  ENGINE_OBJECT(TextMeshProUGUI, TMP_Text)
- public:
-  static void Reflect(TypeBuilder<TextMeshProUGUI>&) {}
 };
 
 }  // namespace engine

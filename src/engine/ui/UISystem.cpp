@@ -7,8 +7,12 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 

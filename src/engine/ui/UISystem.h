@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -39,8 +40,11 @@ class UISystem : public WorldSystem {
   UISystem();
   ~UISystem() override;
 
+  // Adds a canvas (once); canvases do it when enabled.
   void Register(Canvas* c);
+  // Removes a canvas; canvases do it when disabled.
   void Unregister(Canvas* c);
+  // The registered canvases, in registration order.
   const std::vector<Canvas*>& canvases() const { return m_Canvases; }
 
   // Fits root canvases to the screen, applies safe areas, aspect fitters

@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers this layer's component types and the font loader, after the layers below.
 void RegisterUiTypes();
 }  // namespace engine

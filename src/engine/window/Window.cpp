@@ -6,7 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 
 namespace engine {
 

@@ -25,7 +25,9 @@ class GameWindow {
   // window starts at that size, shrunk to fit the display. False after an
   // error line when there is no display or SDL fails.
   bool Open(int frameWidth, int frameHeight, const std::string& title);
+  // Closes the window (nothing when none is open).
   void Close();
+  // A window is open.
   bool isOpen() const { return m_Window != nullptr; }
 
   // Handles pending window events: mouse to touch 0, keys, close.

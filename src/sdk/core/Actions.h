@@ -29,7 +29,7 @@ class BaseAction : public IAction {
     m_Destroyed = true;
   }
   bool IsDestroyed() const { return m_Destroyed; }
-  bool HasHandlers() const { return !m_Destroyed && !Action.Empty(); }
+  bool HasHandlers() const { return !m_Destroyed && !Action.empty(); }
 
  private:
   bool m_Destroyed = false;
@@ -48,7 +48,7 @@ class BaseActionOf : public IAction {
     m_Destroyed = true;
   }
   bool IsDestroyed() const { return m_Destroyed; }
-  bool HasHandlers() const { return !m_Destroyed && !Action.Empty(); }
+  bool HasHandlers() const { return !m_Destroyed && !Action.empty(); }
 
  private:
   bool m_Destroyed = false;

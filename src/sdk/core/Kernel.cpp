@@ -351,7 +351,7 @@ void Kernel::CheckConnectInternet() {
   }
   if (waitCheckInternet) StopCoroutine(waitCheckInternet);
   waitCheckInternet = {};
-  if (!OnInternetDisconnected.Empty()) OnInternetDisconnected.Invoke();
+  if (!OnInternetDisconnected.empty()) OnInternetDisconnected.Invoke();
 }
 
 void Kernel::WaitCheckInternet() {

@@ -69,12 +69,12 @@ int PlayerPrefInt::Value() const { return PlayerPrefs::GetInt(_name, 0); }
 void PlayerPrefInt::SetValue(int v) {
   if (v == Value()) return;
   PlayerPrefs::SetInt(_name, v);
-  if (!OnChanged.Empty()) OnChanged.Invoke(v);
+  if (!OnChanged.empty()) OnChanged.Invoke(v);
 }
 void PlayerPrefInt::SetBoolValue(bool v) {
   if (v == BoolValue()) return;
   PlayerPrefs::SetInt(_name, v ? 1 : 0);
-  if (!OnChanged.Empty()) OnChanged.Invoke(v ? 1 : 0);
+  if (!OnChanged.empty()) OnChanged.Invoke(v ? 1 : 0);
 }
 bool PlayerPrefInt::HasKey() const { return PlayerPrefs::HasKey(_name); }
 
@@ -95,7 +95,7 @@ void PlayerPrefLong::SetValue(int64_t v) {
   if (v == _currentValue) return;
   _currentValue = v;
   PlayerPrefs::SetString(_name, std::to_string(v));
-  if (!OnChanged.Empty()) OnChanged.Invoke(v);
+  if (!OnChanged.empty()) OnChanged.Invoke(v);
 }
 
 // ---- PlayerPrefString ----

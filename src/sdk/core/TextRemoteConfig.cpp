@@ -4,6 +4,7 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
+#include "engine/ui/TMP_Text.h"
 #include "engine/ui/Text.h"
 #include "sdk/core/RemoteConfigHelper.h"
 

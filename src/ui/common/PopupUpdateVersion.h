@@ -4,7 +4,7 @@
 // remote minimum supported version.
 #include <functional>
 
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/popup/MyPopup.h"
 

@@ -3,7 +3,7 @@
 // background fades in; hiding reverses it. Animations run in real time, so
 // popups animate while the game is paused.
 #include "engine/core/Script.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"
 

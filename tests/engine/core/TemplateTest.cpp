@@ -123,7 +123,7 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWithOneErrorNamingFileObjectAndField)
     EXPECT_FALSE(go);
     EXPECT_EQ(world->ObjectCount(), before) << "a refused template leaves nothing behind";
     EXPECT_EQ(world->ScriptCount(), scriptsBefore) << "nor any of its scripts";
-    auto lines = log.Lines();
+    auto lines = log.lines();
     int errors = 0;
     std::string line;
     for (auto& l : lines)
@@ -233,7 +233,7 @@ TEST_F(TemplateTest, ResourcesCacheAndUnloadWhatNothingHolds) {
   EXPECT_EQ(Resources::Load<TextAsset>("Data/Info"), a);
   a.reset();
   Resources::UnloadUnusedAssets();
-  EXPECT_EQ(Resources::CachedCount(), 0u);
+  EXPECT_EQ(Resources::cachedCount(), 0u);
   EXPECT_FALSE(Resources::Load<TextAsset>("Data/Missing"));
   EXPECT_EQ(log.Count(LogType::Error, "Data/Missing"), 1);
 }

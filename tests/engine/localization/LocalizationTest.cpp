@@ -28,7 +28,7 @@ class LocalizationTest : public testsupport::WorldTest {
 
 TEST_F(LocalizationTest, FallsBackToTheDefaultLanguageThenTheTerm) {
   Application::systemLanguage = SystemLanguage::Vietnamese;
-  EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "vi");  // the system language is listed
+  EXPECT_EQ(LocalizationManager::currentLanguageCode(), "vi");  // the system language is listed
   struct Case {
     const char* term;
     const char* expected;
@@ -49,11 +49,11 @@ TEST_F(LocalizationTest, FallsBackToTheDefaultLanguageThenTheTerm) {
 
 TEST_F(LocalizationTest, LanguageSwitchByCodeOrNameRaisesTheEventOnce) {
   Application::systemLanguage = SystemLanguage::Japanese;  // not listed: default
-  EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
+  EXPECT_EQ(LocalizationManager::currentLanguage(), "English");
   int changes = 0;
   LocalizationManager::OnLocalizeEvent.Add([&] { ++changes; });
   EXPECT_TRUE(LocalizationManager::SetCurrentLanguage("Français"));
-  EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "fr-FR");
+  EXPECT_EQ(LocalizationManager::currentLanguageCode(), "fr-FR");
   EXPECT_EQ(LocalizationManager::GetTranslation("Common/exit_now"), "Quitter");
   EXPECT_TRUE(LocalizationManager::SetCurrentLanguageCode("fr-FR"));  // same: no event
   EXPECT_FALSE(LocalizationManager::SetCurrentLanguageCode("FR-fr"));  // codes are exact
@@ -69,7 +69,7 @@ TEST_F(LocalizationTest, MissingTablesAreReportedAndLookupsShowTheTerm) {
   WriteAsset("Localization/Languages.json", R"({"default": "de", "languages": [{"code": "en"}, {"code": "xx"}]})");
   LocalizationManager::Reset();
   Application::systemLanguage = SystemLanguage::Unknown;
-  EXPECT_EQ(LocalizationManager::DefaultLanguageCode(), "en");
+  EXPECT_EQ(LocalizationManager::defaultLanguageCode(), "en");
   EXPECT_TRUE(log.Contains("default: 'de' is not a listed language"));
   LocalizationManager::SetCurrentLanguageCode("xx");
   EXPECT_EQ(LocalizationManager::GetTranslation("Common/exit_now"), "Exit Now");

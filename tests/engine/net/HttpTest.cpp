@@ -204,7 +204,7 @@ TEST_F(HttpTest, GetDeliversBodyAndHeadersOnTheMainThreadOnly) {
   });
   // The worker finishing is not enough: the completion waits for the main thread.
   auto end = std::chrono::steady_clock::now() + 5s;
-  while (Http::Active() > 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  while (Http::active() > 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(h.keepWaiting());
   EXPECT_TRUE(body.empty());
   ASSERT_TRUE(Pump(h));

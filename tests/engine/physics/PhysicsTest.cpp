@@ -6,9 +6,14 @@
 
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/TestWorld.h"
 

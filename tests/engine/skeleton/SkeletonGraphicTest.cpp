@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/core/Template.h"
-#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiFixture.h"
 
 namespace uitest {

@@ -7,6 +7,7 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/render/RenderContext.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

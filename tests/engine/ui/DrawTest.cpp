@@ -2,6 +2,10 @@
 // group alpha), and the draw order of canvases.
 #include "UiFixture.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 
 namespace uitest {

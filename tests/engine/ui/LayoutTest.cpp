@@ -3,7 +3,16 @@
 #include <functional>
 
 #include "UiFixture.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace uitest {
 namespace {

@@ -3,8 +3,12 @@
 #include "UiFixture.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Serialize.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/ui/Layout.h"
+#include "engine/input/EventSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace uitest {
 

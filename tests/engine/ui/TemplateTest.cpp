@@ -3,8 +3,16 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TMP_Text.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace uitest {
 

@@ -10,8 +10,11 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
 #include "engine/render/RenderContext.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UISystem.h"
 #include "support/TestWorld.h"
 

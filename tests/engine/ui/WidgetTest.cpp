@@ -1,10 +1,15 @@
 // Buttons, toggles, sliders, input fields and scroll views driven by
 // injected pointer input, frame by frame.
 #include "UiFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace uitest {
 namespace {

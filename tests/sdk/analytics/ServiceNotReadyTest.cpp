@@ -10,7 +10,7 @@ TEST_F(AnalyticsTest, NotReadyLineShowsTheClockAsFloatText) {
   fb->LogEvent("x");
   fb->SetUserProperty("p", "v");
   std::vector<std::string> errors;
-  for (auto& l : log.Lines())
+  for (auto& l : log.lines())
     if (l.type == engine::LogType::Error) errors.push_back(l.message);
   EXPECT_EQ(errors, (std::vector<std::string>{"Firebase Not ready to log event 0.3", "Firebase Not ready to log event0.3"}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SdkFixture.h"
+#include "engine/ui/TMP_Text.h"
 #include "engine/ui/Text.h"
 #include "sdk/core/TextRemoteConfig.h"
 

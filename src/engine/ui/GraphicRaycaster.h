@@ -5,7 +5,7 @@
 // raycasts and points clipped away by masks.
 #include <vector>
 
-#include "engine/input/EventSystem.h"
+#include "engine/input/PointerRaycaster.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 #include "engine/core/Serialize.h"
+#include "engine/input/EventSystem.h"
 
 namespace engine {
 
