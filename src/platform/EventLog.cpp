@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Mask.h"
 
 namespace platform {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Services.h"
+#include "engine/ui/Mask.h"
 
 namespace platform {
 namespace {

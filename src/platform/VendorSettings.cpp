@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "platform/EventLog.h"
 #include "platform/Files.h"
+#include "engine/ui/Mask.h"
 
 namespace platform {
 

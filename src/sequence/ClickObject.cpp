@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
 #include "sequence/PendingFronts.h"

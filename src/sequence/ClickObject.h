@@ -8,6 +8,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Script.h"
 #include "sequence/TweenEventModel.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class AudioClip;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/Audio.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Random.h"

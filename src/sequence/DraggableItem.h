@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Script.h"
 #include "sequence/TweenEventModel.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class Animator;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Script.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Button;

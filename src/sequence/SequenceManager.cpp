@@ -19,6 +19,7 @@
 #include "sequence/SceneGame.h"
 #include "tracking/GameTracking.h"
 #include "tracking/KravelFirebase_RemoteConfig.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "engine/core/Script.h"
 #include "sequence/TweenEventModel.h"
 #include "sequence/TweenSequence.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Image;

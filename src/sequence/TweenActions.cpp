@@ -1,6 +1,5 @@
 #include "sequence/TweenActions.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Serialize.h"

@@ -13,6 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "sequence/TweenEventModel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class AudioClip;

@@ -79,7 +79,7 @@ void InteractiveItem::Reflect(engine::TypeBuilder<InteractiveItem>& t) {
 }
 
 void RemoteEvent::PlayAction() {
-  if (tweenEvent.GetPersistentEventCount() > 0 || tweenEvent.ListenerCount() > 0) tweenEvent.Invoke();
+  if (tweenEvent.GetPersistentEventCount() > 0 || tweenEvent.listenerCount() > 0) tweenEvent.Invoke();
 }
 
 void RemoteEvent::Reflect(engine::TypeBuilder<RemoteEvent>& t) { t.Field("tweenEvent", &RemoteEvent::tweenEvent); }

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/application/NotificationCenter.h"
 #include "tracking/KravelAdsManager.h"
+#include "engine/ui/Image.h"
 
 namespace tracking {
 

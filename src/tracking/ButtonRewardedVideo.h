@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Script.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Image;

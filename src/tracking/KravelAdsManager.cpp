@@ -10,6 +10,7 @@
 #include "platform/MaxSdk.h"
 #include "sdk/ads/AdsManager.h"
 #include "tracking/MyPartnerBridge_Ads.h"
+#include "engine/ui/Mask.h"
 
 namespace tracking {
 

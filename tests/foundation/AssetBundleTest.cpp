@@ -9,13 +9,13 @@
 
 #include "FoundationFixture.h"
 #include "LoopbackServer.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/utils/MyUtils.h"
+#include "engine/audio/AudioClip.h"
 
 using namespace game;
 namespace fs = std::filesystem;

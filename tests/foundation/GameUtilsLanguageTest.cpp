@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/FoundationFixture.h"
-#include "engine/audio/Audio.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/localization/LocalizationManager.h"
@@ -13,6 +12,7 @@
 #include "foundation/application/GamePlayerPrefs.h"
 #include "foundation/utils/GameUtils.h"
 #include "foundation/utils/LanguageUtils.h"
+#include "engine/audio/AudioClip.h"
 
 using namespace game;
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/utils/MyUtils.h"
 #include "foundation/utils/RemoteImage.h"
+#include "engine/ui/Image.h"
 
 using namespace game;
 namespace fs = std::filesystem;

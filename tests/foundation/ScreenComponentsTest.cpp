@@ -1,6 +1,5 @@
 // Screen fitting (safe area, canvas scaler, aspect fitter) and the small
 // scene components: button add-ons, scrolling texture, greyscale, capture.
-#include "engine/audio/Audio.h"
 #include "foundation/sound/SoundConfig.h"
 #include "foundation/FoundationFixture.h"
 #include "engine/camera/Camera.h"
@@ -8,11 +7,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Layout.h"
 #include "foundation/utils/ButtonFeedback.h"
 #include "foundation/utils/GameUtils.h"
 #include "foundation/utils/SceneEffects.h"
 #include "foundation/utils/ScreenFitting.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 
 using namespace game;
 

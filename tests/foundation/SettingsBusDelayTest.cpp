@@ -235,7 +235,7 @@ TEST_F(FoundationTest, BatteryLevelLine) {
     platform::Device::SetBatteryLevel(level);
     log.Clear();
     ApplicationManager::CheckIsLowBattery();
-    auto lines = log.Lines();
+    auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u) << line;
     EXPECT_EQ(lines[0].message, line);
   }

@@ -1,12 +1,13 @@
 // Sound playback on pooled sources with the sound and music settings, the
 // named cues and music choices of the packaged catalogue, and haptic pulses.
 #include "FoundationFixture.h"
-#include "engine/audio/Audio.h"
 #include "foundation/application/GameSetting.h"
 #include "foundation/application/MyDeviceVibrationManager.h"
 #include "foundation/sound/SoundConfig.h"
 #include "foundation/sound/SoundManager.h"
 #include "platform/Haptics.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 using namespace game;
 

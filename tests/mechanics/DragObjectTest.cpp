@@ -9,6 +9,7 @@
 #include "mechanics/DragObject.h"
 #include "sequence/CheckTweenCondition.h"
 #include "support/SequenceTestKit.h"
+#include "engine/physics/BoxCollider2D.h"
 
 using namespace game;
 using namespace seqtest;
@@ -165,7 +166,7 @@ TEST_F(DragObjectTest, AnEndlesslyActiveItemStaysDraggableButTheStepIsDoneOnce) 
   EXPECT_TRUE(item->ACTIVE);
   EXPECT_NEAR(ItemPos().y, 0.2f, 0.02f) << "it followed the second drag";
   EXPECT_EQ(successes, 1);
-  EXPECT_EQ(item->m_OnEndDrag.Count(), 0u) << "the step left the item's callbacks";
+  EXPECT_EQ(item->m_OnEndDrag.count(), 0u) << "the step left the item's callbacks";
 }
 
 TEST_F(DragObjectTest, AnObjectAlreadyOnTheTargetWhenTheStepStarts) {

@@ -68,7 +68,7 @@ class LevelsTest : public SequenceTest {
   // Errors other than the calls into services this build does not have.
   int UnexpectedErrors() const {
     int n = 0;
-    for (auto& l : log.Lines())
+    for (auto& l : log.lines())
       if (l.type == engine::LogType::Error && l.message.find("not built yet") == std::string::npos) ++n;
     return n;
   }

@@ -206,7 +206,7 @@ TEST_P(BadNotificationEntryTest, IsReportedAndDroppedTheRestKept) {
   ASSERT_EQ(AndroidNotificationCenter::Channels().size(), 1u);
   EXPECT_EQ(log.Count(engine::LogType::Error), 1);
   std::string line;
-  for (auto& l : log.Lines())
+  for (auto& l : log.lines())
     if (l.type == engine::LogType::Error) line = l.message;
   EXPECT_NE(line.find(AndroidNotificationCenter::Path()), std::string::npos) << line;
   EXPECT_NE(line.find(c.entry), std::string::npos) << line;

@@ -4,6 +4,7 @@
 #include "FilePermissions.h"
 #include "PlatformFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Mask.h"
 
 using namespace platform;
 

@@ -13,6 +13,8 @@
 #include "foundation/data/DBService.h"
 #include "foundation/data/Records.h"
 #include "sequence/SceneGame.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 using namespace game;
 using namespace seqtest;

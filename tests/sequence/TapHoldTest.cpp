@@ -4,6 +4,7 @@
 #include "support/SequenceTestKit.h"
 #include "engine/physics/Collider2D.h"
 #include "sequence/ClickObject.h"
+#include "engine/physics/BoxCollider2D.h"
 
 using namespace game;
 using namespace seqtest;
@@ -65,7 +66,7 @@ TEST_F(TapHoldTest, ATapRunsTheStepsActionsThenTheEndThenTheItemsOwn) {
   EXPECT_EQ(trace[2].substr(0, 16), "ItemAction start");
   EXPECT_TRUE(tap->IsDone());
   EXPECT_FALSE(item->gameObject()->activeSelf()) << "the step's flag, copied into the item, hides it";
-  EXPECT_EQ(item->m_OnClickObject.Count(), 0u)
+  EXPECT_EQ(item->m_OnClickObject.count(), 0u)
       << "the step had one handler, though its start hook came after its start, and removed it";
 }
 
@@ -98,7 +99,7 @@ TEST_F(TapHoldTest, WithoutDisableOrHideASecondTapNeedsTheClickedFlagCleared) {
   item->IS_CLICKED = false;
   tap->m_InfiniteActive = false;
   tap->StartTween();  // restarting replaces every handler of the item with its own
-  EXPECT_EQ(item->m_OnClickObject.Count(), 1u);
+  EXPECT_EQ(item->m_OnClickObject.count(), 1u);
 }
 
 TEST_F(TapHoldTest, RestartingTheStepReplacesTheItemsHandlers) {

@@ -27,6 +27,7 @@
 #include "sdk/core/RemoteConfigController.h"
 #include "support/TestWorld.h"
 #include "tracking/KravelTracking.h"
+#include "engine/input/InputInjector.h"
 
 namespace testsupport {
 
@@ -114,7 +115,7 @@ class LevelWorldTest : public WorldTest {
   std::vector<TrackedEvent> Events(const std::string& name = "") const {
     static const std::string kHead = "TRACKING: Log event:Tracking: ";
     std::vector<TrackedEvent> out;
-    for (auto& l : log.Lines()) {
+    for (auto& l : log.lines()) {
       auto at = l.message.find(kHead);
       if (at != 0) continue;
       std::string rest = l.message.substr(kHead.size());

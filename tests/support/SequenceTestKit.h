@@ -19,6 +19,8 @@
 #include "sequence/TweenEventModel.h"
 #include "sequence/TweenSequence.h"
 #include "support/LevelTestWorld.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 // Readable vectors in test failures.

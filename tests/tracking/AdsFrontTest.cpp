@@ -12,6 +12,7 @@
 #include "tracking/ButtonRewardedVideo.h"
 #include "tracking/KravelAdsManager.h"
 #include "tracking/MyPartnerBridge_Ads.h"
+#include "engine/ui/Image.h"
 
 ENGINE_REGISTER_IN_PROGRAM(FakeAdapter)
 

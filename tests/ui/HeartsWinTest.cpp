@@ -7,6 +7,7 @@
 #include "ui/ingame/UILife.h"
 #include "ui/ingame/UILifeup.h"
 #include "ui/ingame/UITimesup.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 
 using namespace game;
 

@@ -10,6 +10,8 @@
 #include "engine/render/Sprite.h"
 #include "ui/common/CoinMoveFxImage.h"
 #include "ui/common/SplashLoader.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Image.h"
 
 using namespace game;
 

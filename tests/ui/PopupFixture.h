@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/ui/CanvasSpace.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/GameObject.h"
@@ -23,11 +24,14 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "foundation/FoundationFixture.h"
 #include "ui/common/UiLinks.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/KeyCode.h"
 
 namespace uitest {
 

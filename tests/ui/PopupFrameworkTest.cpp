@@ -16,6 +16,11 @@
 #include "ui/setting/PopupLanguage.h"
 #include "ui/setting/PopupSetting.h"
 #include "ui/setting/UIHeader.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 
 using namespace game;
 

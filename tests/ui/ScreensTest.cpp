@@ -17,6 +17,7 @@
 #include "ui/setting/PopupLanguage.h"
 #include "ui/setting/PopupSetting.h"
 #include "ui/setting/UIHeader.h"
+#include "engine/ui/Toggle.h"
 
 using namespace game;
 

@@ -8,6 +8,8 @@
 #include "ui/setting/PopupLanguage.h"
 #include "ui/setting/PopupSetting.h"
 #include "ui/setting/UIHeader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 
 using namespace game;
 
@@ -184,7 +186,7 @@ TEST_F(SettingsTest, ChoosingALanguageStoresItAndRetranslates) {
   Tap(Row("fr-FR"));
   Frames(1);
   EXPECT_EQ(engine::PlayerPrefs::GetString("my_localize", ""), "fr-FR");
-  EXPECT_EQ(engine::LocalizationManager::CurrentLanguageCode(), "fr-FR");
+  EXPECT_EQ(engine::LocalizationManager::currentLanguageCode(), "fr-FR");
   EXPECT_EQ(title->text, "Paramètres");
   EXPECT_EQ(Find<engine::Text>(setting, "Popup/BtnHome/Label")->text, "Accueil");
   EXPECT_FALSE(list);  // gone for good; the next one is built anew
@@ -198,7 +200,7 @@ TEST_F(SettingsTest, ClosingTheListWithoutAChoiceBringsTheBannerBack) {
   Tap(Find(PopupLanguage::instance.get(), "Popup/BtnClose"));
   EXPECT_EQ(mrec.back(), true);
   EXPECT_FALSE(PopupLanguage::instance->gameObject()->activeSelf());
-  EXPECT_EQ(engine::LocalizationManager::CurrentLanguageCode(), "en");
+  EXPECT_EQ(engine::LocalizationManager::currentLanguageCode(), "en");
 }
 
 TEST_F(SettingsTest, LocalizedTextKeepsItsTextWithoutATranslation) {

@@ -1,5 +1,6 @@
 // The toast on unscaled time, and the star row widget.
 #include "PopupFixture.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/common/PopupUpdateVersion.h"
 #include "ui/common/Star.h"
 #include "ui/common/Toast.h"

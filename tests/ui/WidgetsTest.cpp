@@ -11,6 +11,12 @@
 #include "ui/widgets/DragableUI.h"
 #include "ui/widgets/FillBar.h"
 #include "ui/widgets/LoopIconBG.h"
+#include "engine/input/InputInjector.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 
 using namespace game;
 using engine::Vector2;

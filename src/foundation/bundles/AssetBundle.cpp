@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "foundation/utils/MyUtils.h"
+#include "engine/audio/AudioClip.h"
 
 namespace game {
 

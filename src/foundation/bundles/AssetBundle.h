@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class Prefab;

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
@@ -19,6 +18,7 @@
 #include "foundation/application/SingletonObject.h"
 #include "foundation/utils/MyUtils.h"
 #include "foundation/utils/SimpleLog.h"
+#include "engine/audio/AudioClip.h"
 
 namespace game {
 

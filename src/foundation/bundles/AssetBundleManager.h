@@ -16,6 +16,8 @@
 
 #include "engine/core/Script.h"
 #include "foundation/bundles/AssetBundleModel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Image;

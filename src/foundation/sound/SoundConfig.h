@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Script.h"
+#include "engine/audio/AudioClip.h"
 
 namespace game {
 

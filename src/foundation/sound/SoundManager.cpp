@@ -11,6 +11,9 @@
 #include "foundation/application/SingletonObject.h"
 #include "foundation/utils/Pooling.h"
 #include "foundation/utils/SimpleLog.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSettings.h"
+#include "engine/audio/AudioSource.h"
 
 namespace game {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Script.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace game {
 

@@ -7,6 +7,8 @@
 #include "engine/core/Serialize.h"
 #include "engine/tween/Shortcuts.h"
 #include "tracking/MyPartnerBridge_Tracking.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -9,6 +9,9 @@
 #include "engine/core/Script.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/anim/Animation.h"
 
 namespace engine {
 class Sprite;

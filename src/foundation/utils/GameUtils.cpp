@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/Audio.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -13,6 +12,8 @@
 #include "foundation/application/ApplicationConfig.h"
 #include "foundation/bundles/AssetBundleManager.h"
 #include "foundation/utils/RemoteImage.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -23,6 +23,8 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "foundation/utils/MyUtils.h"
 #include "platform/Android.h"
+#include "engine/camera/Ray.h"
+#include "engine/core/RectTransform.h"
 
 namespace game {
 

@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "platform/Android.h"
+#include "engine/core/RectTransform.h"
 
 namespace game {
 

@@ -14,6 +14,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
+#include "engine/skeleton/SkeletonHost.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Component;

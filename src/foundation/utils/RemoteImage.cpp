@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/utils/CacheFiles.h"
 #include "foundation/utils/MyUtils.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

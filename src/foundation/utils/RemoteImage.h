@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Script.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Image;

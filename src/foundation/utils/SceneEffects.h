@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Script.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Camera;

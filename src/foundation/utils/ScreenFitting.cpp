@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialize.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Layout.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace game {
 

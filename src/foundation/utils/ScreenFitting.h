@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Script.h"
 #include "engine/core/Transform.h"
+#include "engine/core/RectTransform.h"
 
 namespace game {
 

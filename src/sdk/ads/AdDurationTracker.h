@@ -8,6 +8,7 @@
 #include "engine/core/Delegate.h"
 #include "sdk/analytics/PelvoLogEvents.h"
 #include "sdk/core/Kernel.h"
+#include "engine/core/RectTransform.h"
 
 namespace engine {
 class RectTransform;

@@ -25,6 +25,7 @@
 
 #include "engine/core/Script.h"
 #include "sdk/core/Actions.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class GameObject;

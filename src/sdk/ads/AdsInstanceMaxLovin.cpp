@@ -24,6 +24,7 @@
 #include "sdk/core/RemoteConfigController.h"
 #include "sdk/core/RemoteConfigHelper.h"
 #include "sdk/core/UIDebugLog.h"
+#include "engine/ui/Mask.h"
 
 namespace platform {
 ENGINE_ENUM(AdViewPosition, {AdViewPosition::TopLeft, "TopLeft"}, {AdViewPosition::TopCenter, "TopCenter"},

@@ -56,7 +56,7 @@ void FacebookController::CheckPlayFab() {
 
 void FacebookController::LoginWithFacebook() {
   engine::Debug::Log("LoginWithFacebook");
-  if (AppLeavingRequested.Empty())
+  if (AppLeavingRequested.empty())
     UIDebugLog::Log("no ad manager: the leaving window is not set", false,
                     LogType::Ads);
   else

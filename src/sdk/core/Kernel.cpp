@@ -466,7 +466,7 @@ void Kernel::LogFinishTutorial(int tutIndex) {
   if (tutIndex < 0) {
     if (fb) fb->LogEvent("finish_tutorial");
     AttributionService::Send("finish_tutorial");
-    if (!BannerStartRequested.Empty())
+    if (!BannerStartRequested.empty())
       BannerStartRequested.Invoke();
     else
       UIDebugLog::Log("no ad manager: the banner is not started", false, LogType::Ads);
@@ -480,7 +480,7 @@ void Kernel::LogFinishTutorial(int tutIndex) {
 // ---- tools ----
 
 void Kernel::ShowSdkInfo() {
-  if (!ShowSdkInfoRequested.Empty())
+  if (!ShowSdkInfoRequested.empty())
     ShowSdkInfoRequested.Invoke();
   else
     PelvoSdk::PelvoSdkInspector::GetInstance().ShowInfo();

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
 #include "sdk/core/Kernel.h"
 
@@ -233,13 +233,13 @@ void NoInternetPanel::OnDestroy() {
 
 void NoInternetPanel::OnNoInternet() {
   if (popup) popup->SetActive(true);
-  if (!Kernel::NeedPauseGame.Empty()) Kernel::NeedPauseGame.Invoke(true);
+  if (!Kernel::NeedPauseGame.empty()) Kernel::NeedPauseGame.Invoke(true);
 }
 
 void NoInternetPanel::OnContinueClick() {
   if (popup) popup->SetActive(false);
   if (Kernel* k = Kernel::kernel()) k->WaitCheckInternet();
-  if (!Kernel::NeedPauseGame.Empty()) Kernel::NeedPauseGame.Invoke(false);
+  if (!Kernel::NeedPauseGame.empty()) Kernel::NeedPauseGame.Invoke(false);
 }
 
 void NoInternetPanel::ContinueWhenOnline() {

@@ -14,6 +14,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Script.h"
 #include "sdk/core/SavedValues.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Button;

@@ -22,7 +22,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -31,6 +31,13 @@
 #include "platform/VendorSettings.h"
 #include "sdk/core/LevelDataBundle.h"
 #include "sdk/core/UIDebugLog.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace sdk::PelvoSdk {
 

@@ -25,6 +25,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Script.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Image;

@@ -26,6 +26,8 @@
 #include "sdk/core/RemoteConfigKey.h"
 #include "sdk/core/SdkHashes.h"
 #include "sdk/core/UIDebugLog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 namespace sdk {
 

@@ -20,6 +20,9 @@
 #include "engine/core/Script.h"
 #include "sdk/core/Kernel.h"
 #include "sdk/core/SavedValues.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 class Button;

@@ -9,9 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/AspectRatioFitter.h"
 
 // The by-level entries as template records ({"key": level, "value": v}).
 namespace engine {

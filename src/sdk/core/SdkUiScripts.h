@@ -16,6 +16,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Script.h"
 #include "sdk/core/ByLevelCollections.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Button;
@@ -35,7 +37,7 @@ public:
   virtual int Value() const { return _value; }
   virtual void SetValue(int v) {
     _value = v;
-    if (!onChanged.Empty())
+    if (!onChanged.empty())
       onChanged.Invoke(v);
   }
   virtual void Init() {}
@@ -54,7 +56,7 @@ public:
   virtual bool Value() const { return _value; }
   virtual void SetValue(bool v) {
     _value = v;
-    if (!onChanged.Empty())
+    if (!onChanged.empty())
       onChanged.Invoke(v);
   }
   virtual void Init() {}

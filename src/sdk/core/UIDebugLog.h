@@ -12,6 +12,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Script.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 class Button;

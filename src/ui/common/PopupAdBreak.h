@@ -9,6 +9,7 @@
 #include "engine/core/Script.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "ui/common/UiLinks.h"
 #include "ui/common/UiText.h"
 #include "ui/popup/OnBackPressListener.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/popup/MyPopup.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 // device is offline; its Continue button closes it and checks again.
 #include "engine/ui/Selectable.h"
 #include "ui/popup/MyPopup.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/core/Script.h"
 #include "engine/ui/Selectable.h"
 #include "ui/common/SplashLoader.h"
+#include "engine/ui/Slider.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Serialize.h"
 #include "foundation/data/DBHelper.h"
+#include "engine/skeleton/SkeletonHost.h"
 
 namespace game {
 

@@ -7,6 +7,8 @@
 #include "engine/core/Script.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Graphic.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

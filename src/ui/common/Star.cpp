@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/utils/SimpleLog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 // Flag lists of templates: [true, false, ...].

@@ -14,6 +14,11 @@
 #include "platform/Haptics.h"
 #include "ui/home/BookCurlSelectLevelPage.h"
 #include "ui/home/PopupSelectLevel.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 
 namespace game {
 

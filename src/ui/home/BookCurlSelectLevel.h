@@ -12,6 +12,8 @@
 #include "engine/input/EventSystem.h"
 #include "ui/home/HomePageLevelItemModel.h"
 #include "ui/home/MyBookPro.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/input/PointerHandlers.h"
 
 namespace game {
 

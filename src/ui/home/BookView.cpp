@@ -4,7 +4,9 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/RectTransform.h"
 
 namespace game {
 

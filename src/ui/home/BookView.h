@@ -28,6 +28,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/application/GameDataManager.h"
 #include "ui/home/UiShading.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

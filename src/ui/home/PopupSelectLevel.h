@@ -14,6 +14,7 @@
 #include "ui/home/HomePageLevelItem.h"
 #include "ui/home/HomePageLevelItemModel.h"
 #include "ui/popup/SingletonPopup.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

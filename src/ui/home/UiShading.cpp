@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialize.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

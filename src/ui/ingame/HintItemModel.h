@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "ui/ingame/HintItemIcon.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

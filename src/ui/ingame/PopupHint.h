@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "ui/ingame/HintItemModel.h"
 #include "ui/popup/SingletonPopup.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -6,6 +6,9 @@
 #include "engine/skeleton/AnimationState.h"
 #include "foundation/utils/CallFuncDelay.h"
 #include "ui/common/UiLinks.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonHost.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -14,6 +14,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

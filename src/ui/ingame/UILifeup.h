@@ -6,6 +6,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "ui/popup/MyPopup.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "ui/popup/MyPopup.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

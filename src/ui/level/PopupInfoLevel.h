@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "ui/popup/SingletonPopup.h"
 #include "ui/widgets/UIGrayscale.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

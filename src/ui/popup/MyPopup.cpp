@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 #include "ui/popup/SoundButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/input/Input.h"
 #include "ui/popup/MyPopup.h"
+#include "engine/input/KeyCode.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

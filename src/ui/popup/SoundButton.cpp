@@ -2,6 +2,7 @@
 
 #include "engine/core/Serialize.h"
 #include "ui/common/UiLinks.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

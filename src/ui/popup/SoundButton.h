@@ -3,6 +3,7 @@
 // click cue (which also gives a weak haptic pulse).
 #include "engine/core/Script.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

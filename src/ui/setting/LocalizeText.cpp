@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialize.h"
 #include "foundation/application/NotificationCenter.h"
+#include "engine/ui/TMP_Text.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "foundation/application/GameSetting.h"
 #include "ui/common/UiLinks.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -4,6 +4,8 @@
 #include "engine/core/Script.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 
 namespace game {
 

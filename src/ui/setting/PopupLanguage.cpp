@@ -14,6 +14,7 @@
 #include "foundation/utils/MyUtils.h"
 #include "foundation/utils/SimpleLog.h"
 #include "ui/common/UiLinks.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ std::string PopupLanguage::GetLabelLanguage(const std::string& lang) {
 
 void PopupLanguage::Show() {
   const std::vector<std::string> codes = engine::LocalizationManager::GetAllLanguagesCode();
-  const std::string current = engine::LocalizationManager::CurrentLanguageCode();
+  const std::string current = engine::LocalizationManager::currentLanguageCode();
   m_Event = std::make_shared<ActionButtonEvent>();
   engine::Ref<PopupLanguage> self = this;
   m_Event->AddListener([self](const std::string& action) {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "ui/popup/SingletonPopup.h"
 #include "ui/setting/PanelSetting.h"
+#include "engine/core/RectTransform.h"
 
 namespace game {
 

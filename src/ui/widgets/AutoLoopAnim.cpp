@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/skeleton/AnimationState.h"
 #include "foundation/utils/CallFuncDelay.h"
+#include "engine/skeleton/SkeletonHost.h"
 
 namespace game {
 

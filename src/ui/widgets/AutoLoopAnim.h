@@ -6,6 +6,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 
 namespace game {
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/ui/CanvasSpace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 

@@ -8,6 +8,10 @@
 #include "engine/core/Script.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/core/RectTransform.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 

@@ -6,6 +6,8 @@
 #include "engine/core/Script.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 
 namespace game {
 

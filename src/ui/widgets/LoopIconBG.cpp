@@ -4,6 +4,7 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RawImage.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/UIGrayscale.h"
 
 #include "engine/core/Serialize.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

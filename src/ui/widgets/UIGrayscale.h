@@ -5,6 +5,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/render/ProceduralSprite.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Mask.h"
 
 using namespace engine;
 

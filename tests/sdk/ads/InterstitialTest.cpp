@@ -5,6 +5,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "sdk/ads/AdsFixture.h"
+#include "engine/ui/CanvasGroup.h"
 
 using sdk::AdsManager;
 using sdk::RemoteConfigKey;

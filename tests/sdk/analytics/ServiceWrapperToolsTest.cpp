@@ -68,7 +68,7 @@ TEST_F(AnalyticsTest, TaskReporterWritesHowATaskEnded) {
     log.Clear();
     EXPECT_EQ(sdk::FireBaseController::LogTaskCompletion(c.task, "fetch"), c.want);
     std::vector<std::string> lines;
-    for (auto& l : log.Lines()) lines.push_back(l.message);
+    for (auto& l : log.lines()) lines.push_back(l.message);
     EXPECT_EQ(lines, c.lines);
   }
 }

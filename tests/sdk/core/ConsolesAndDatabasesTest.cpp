@@ -11,6 +11,8 @@
 #include "sdk/analytics/PelvoAnalyticLog.h"
 #include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/UIDebugLog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace {
 

@@ -140,12 +140,12 @@ TEST_F(FacebookTest, LoginPausesWhileCoveredAndHandsTheTokenToCallbacksOnly) {
   EXPECT_EQ(logged[0], Token());
   ASSERT_TRUE(fc->_result.has_value());
   int userIdLines = 0;
-  for (auto &line : log.Lines())
+  for (auto &line : log.lines())
     userIdLines += line.message == "100000000000001";
   EXPECT_EQ(userIdLines, 1); // the service writes the user id
   EXPECT_EQ(
       log.Count(engine::LogType::Log, "Facebook authentication completed"), 1);
-  for (auto &line : log.Lines())
+  for (auto &line : log.lines())
     EXPECT_EQ(line.message.find(Token()), std::string::npos) << line.message;
 }
 

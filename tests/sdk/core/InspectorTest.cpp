@@ -15,6 +15,7 @@
 #include "platform/Android.h"
 #include "sdk/core/SdkInspector.h"
 #include "sdk/core/UIDebugLog.h"
+#include "engine/input/InputInjector.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ TEST_F(InspectorTest, PresentFilesAreGreenAndNoKeyIsShown) {
   EXPECT_TRUE(vendor->deps[2].IsValid);  // attributionDevKey
   std::string report = PelvoSdkInspector::ReportText(results);
   EXPECT_EQ(report.find("SECRET"), std::string::npos);
-  for (auto &line : log.Lines())
+  for (auto &line : log.lines())
     EXPECT_EQ(line.message.find("SECRET"), std::string::npos) << line.message;
 
   ASSERT_TRUE(engine::WriteFileAtomic(platform::Services::Path(),

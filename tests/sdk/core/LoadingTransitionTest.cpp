@@ -6,10 +6,14 @@
 #include "engine/core/Serialize.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
 #include "sdk/core/LoadingTransition.h"
 #include "sdk/core/SdkFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 
 using sdk::LoadingTransition;
 

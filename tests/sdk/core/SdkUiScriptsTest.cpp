@@ -11,10 +11,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "sdk/core/SdkUiScripts.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace {
 

@@ -16,13 +16,18 @@
 #include "engine/render/RenderContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Raycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "sdk/analytics/PelvoLogEvents.h"
 #include "sdk/core/OnScreenConsoles.h"
 #include "sdk/core/SdkTestPanels.h"
 #include "sdk/core/UIDebugLog.h"
+#include "engine/input/InputInjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -276,7 +281,7 @@ TEST_F(ServicesPanelTest,
 
   // Gone with its scene, the panel no longer listens to the ad manager.
   world->DestroyImmediate(root);
-  EXPECT_TRUE(videoLoaded.Empty());
+  EXPECT_TRUE(videoLoaded.empty());
   videoLoaded.Invoke(true);
 }
 

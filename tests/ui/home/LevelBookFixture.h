@@ -18,6 +18,7 @@
 #include "ui/home/HomeLevelItem.h"
 #include "ui/home/HomePageLevelItem.h"
 #include "ui/home/PopupSelectLevel.h"
+#include "engine/input/InputInjector.h"
 
 class LevelBookTest : public SceneTest {
  protected:
