@@ -398,4 +398,19 @@ HttpHandle Http::Download(const std::string& url, const std::string& path, Compl
 size_t Http::active() { return TheRegistry().Active(); }
 void Http::AbortAllAndWait() { TheRegistry().AbortAllAndWait(); }
 
+std::string Http::QueryEscape(const std::string& value) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

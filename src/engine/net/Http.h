@@ -116,6 +116,9 @@ class Http {
   static size_t active();
   // Aborts every request and waits for the workers (shutdown and tests).
   static void AbortAllAndWait();
+  // A URL query value with everything but the unreserved characters
+  // (letters, digits, "-._~") percent-encoded.
+  static std::string QueryEscape(const std::string& value);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/net/Http.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/GameObject.h"
@@ -21,20 +22,6 @@ engine::Ref<ForceUpdate> &Live() {
 }
 const char *kSource = "remote value \"force_update\"";
 
-std::string QueryEscape(const std::string &v) {
-  static const char *hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 } // namespace
 
 std::optional<ForceUpdateData> ForceUpdateData::Parse(const std::string &text,
@@ -232,7 +219,7 @@ void ForceUpdate::OnStartLevel(int, std::function<void()>) {}
 
 std::string ForceUpdate::StorePageUrl() {
   return "https://" + storeHost + "/store/apps/details?id=" +
-         QueryEscape(engine::Application::identifier);
+         engine::Http::QueryEscape(engine::Application::identifier);
 }
 
 void ForceUpdate::Reflect(engine::TypeBuilder<ForceUpdate> &t) {

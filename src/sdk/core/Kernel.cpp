@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/net/Http.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -487,17 +488,6 @@ void Kernel::ShowSdkInfo() {
 }
 
 namespace {
-// A query value with everything but the unreserved characters percent-encoded.
-std::string QueryEscape(const std::string& v) {
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
-      out += static_cast<char>(c);
-    else
-      out += fmt::format("%{:02X}", c);
-  }
-  return out;
-}
 // A host name with an optional ":port", nothing else (no scheme, path or query).
 bool IsHostName(const std::string& h) {
   size_t colon = h.find(':');
@@ -538,7 +528,7 @@ void Kernel::OpenHelpAndSupport(const std::function<void()>& /*callback*/) {
   std::string url = "https://" + k->helpHost + "/home";
   char sep = '?';
   for (auto& [key, value] : query) {
-    url += sep + std::string(key) + "=" + QueryEscape(value);
+    url += sep + std::string(key) + "=" + engine::Http::QueryEscape(value);
     sep = '&';
   }
   engine::Application::OpenURL(url);

@@ -50,20 +50,6 @@ std::unique_ptr<PelvoSdkInspector> PelvoSdkInspector::_sInstance;
 namespace {
 const char *TrueFalse(bool b) { return b ? "True" : "False"; }
 
-std::string QueryEscape(const std::string &v) {
-  static const char *hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 bool JavaClassExists(const std::string &name) {
   try {
@@ -462,7 +448,7 @@ engine::Routine PelvoSdkInspector::ValidateRoutine(
     while (!base.empty() && base.back() == '/')
       base.pop_back();
     std::string url = base + "/public/gcp/project_id?app_id=" +
-                      QueryEscape(engine::Application::identifier);
+                      engine::Http::QueryEscape(engine::Application::identifier);
     LogInfo("GetGCPProjectOfApp url: " + url);
     std::optional<std::string> recorded;
     if (!IsHttpUrl(base)) {
