@@ -234,10 +234,10 @@ void BookView::KillTween() {
   m_Tween = {};
 }
 
-void BookView::TweenForward() {
+// Moves the follow point to `end` in real time, redrawing the pages on the way.
+void BookView::TweenFollowPointTo(Vector3 end, std::function<void()> onComplete) {
   KillTween();
   tweening = true;
-  Vector3 end = mode == FlipMode::RightToLeft ? EndBottomLeft() : EndBottomRight();
   engine::Ref<BookView> self = this;
   m_Tween = engine::tween::Tweens::To<Vector3>([self] { return self ? self->f : Vector3{}; },
                                                [self](Vector3 v) {
@@ -246,28 +246,23 @@ void BookView::TweenForward() {
                                                end, kTweenTime)
                 .SetUpdate(true)
                 .SetTarget(this)
-                .OnComplete([self] {
-                  if (!self) return;
-                  self->m_Tween = {};
-                  self->Flip();
+                .OnComplete([self, onComplete = std::move(onComplete)] {
+                  if (self) onComplete();
                 });
 }
 
-void BookView::TweenBack() {
-  KillTween();
-  tweening = true;
-  Vector3 end = mode == FlipMode::RightToLeft ? EndBottomRight() : EndBottomLeft();
+void BookView::TweenForward() {
   engine::Ref<BookView> self = this;
-  m_Tween = engine::tween::Tweens::To<Vector3>([self] { return self ? self->f : Vector3{}; },
-                                               [self](Vector3 v) {
-                                                 if (self) self->f = v, self->UpdateBookToFollowPoint();
-                                               },
-                                               end, kTweenTime)
-                .SetUpdate(true)
-                .SetTarget(this)
-                .OnComplete([self] {
-                  if (self) self->OnTweenBackDone();
-                });
+  TweenFollowPointTo(mode == FlipMode::RightToLeft ? EndBottomLeft() : EndBottomRight(), [self] {
+    self->m_Tween = {};
+    self->Flip();
+  });
+}
+
+void BookView::TweenBack() {
+  engine::Ref<BookView> self = this;
+  TweenFollowPointTo(mode == FlipMode::RightToLeft ? EndBottomRight() : EndBottomLeft(),
+                     [self] { self->OnTweenBackDone(); });
 }
 
 void BookView::OnTweenBackDone() {

@@ -20,6 +20,7 @@
 // the turn when c is nearer the end the turn goes to, else the page goes
 // back; both run in real time, like the whole book, so it turns while the
 // game is paused.
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -135,6 +136,7 @@ class BookView : public engine::UIBehaviour {
   virtual void OnTweenBackDone();
   void ShowPageShadows(bool show);
   void KillTween();
+  void TweenFollowPointTo(engine::Vector3 end, std::function<void()> onComplete);
   engine::tween::Tween m_Tween;
 
  private:
