@@ -160,6 +160,7 @@ void AdsInstanceIronSource::Reflect(engine::TypeBuilder<AdsInstanceIronSource>& 
 }
 
 ENGINE_REGISTER(AdsInstance)
+ENGINE_REGISTER(PlaceholderAdsInstance)
 ENGINE_REGISTER(AdsInstanceAdmob)
 ENGINE_REGISTER(AdsInstanceIronSource)
 

@@ -154,25 +154,11 @@ struct AdPause {
   static inline float scaleBefore = 1;
 };
 
-// Serves no ads; answers as an always-ready rewarded source (its show grants
-// the reward at once). For tests and as a default only, never for a product.
-class AdsInstanceAdmob : public AdsInstance {
-  ENGINE_OBJECT(AdsInstanceAdmob, AdsInstance)
+// The base of the networks that serve no ads: initialised at once, nothing
+// ready, nothing showing, every show and hide does nothing.
+class PlaceholderAdsInstance : public AdsInstance {
+  ENGINE_OBJECT(PlaceholderAdsInstance, AdsInstance)
  public:
-  bool loadGDPR = false;
-  std::string androidAppId, iosAppId;
-  std::vector<std::string> testDeviceIds;
-  std::string bannerId, interstitialId, videoId, openId;
-  std::string bannerId_ios, interstitialId_ios, videoId_ios, openId_ios;
-  const std::string& AndroidAppId() const { return androidAppId; }
-  const std::string& IosAppId() const { return iosAppId; }
-
-  void SetupAction(int index, std::shared_ptr<IntAction> onInitialized, std::shared_ptr<BooleanAction> onVideoAdsLoaded,
-                   std::shared_ptr<BaseAction> onVideoAdsRewarded, std::shared_ptr<BooleanAction> bannerShowed,
-                   bool bannerShow, std::shared_ptr<BaseAction> onPaidAd) override;
-  void ShowVideoAds() override;
-  void LoadVideoAds() override;
-  bool IsVideoAdsReady() override { return true; }
   bool IsInterstitialReady() override { return false; }
   void ShowInterstitial(bool) override {}
   void CheckShowBanner() override {}
@@ -197,6 +183,27 @@ class AdsInstanceAdmob : public AdsInstance {
   bool IsNativeAdReady() override { return false; }
   INativeAd* GetNativeAd() override { return nullptr; }
   void HideNativeAd() override {}
+};
+
+// Serves no ads; answers as an always-ready rewarded source (its show grants
+// the reward at once). For tests and as a default only, never for a product.
+class AdsInstanceAdmob : public PlaceholderAdsInstance {
+  ENGINE_OBJECT(AdsInstanceAdmob, PlaceholderAdsInstance)
+ public:
+  bool loadGDPR = false;
+  std::string androidAppId, iosAppId;
+  std::vector<std::string> testDeviceIds;
+  std::string bannerId, interstitialId, videoId, openId;
+  std::string bannerId_ios, interstitialId_ios, videoId_ios, openId_ios;
+  const std::string& AndroidAppId() const { return androidAppId; }
+  const std::string& IosAppId() const { return iosAppId; }
+
+  void SetupAction(int index, std::shared_ptr<IntAction> onInitialized, std::shared_ptr<BooleanAction> onVideoAdsLoaded,
+                   std::shared_ptr<BaseAction> onVideoAdsRewarded, std::shared_ptr<BooleanAction> bannerShowed,
+                   bool bannerShow, std::shared_ptr<BaseAction> onPaidAd) override;
+  void ShowVideoAds() override;
+  void LoadVideoAds() override;
+  bool IsVideoAdsReady() override { return true; }
   bool IsRemoteActive() override { return false; }
   void RequestNewAds() override;
   void ShowDebugger() override {}
@@ -213,8 +220,8 @@ class AdmobNativeAd : public INativeAd {
 
 // A second network's placeholder: initialised at once, serves nothing, active
 // when remote "mediation_platform" is "iron_source".
-class AdsInstanceIronSource : public AdsInstance {
-  ENGINE_OBJECT(AdsInstanceIronSource, AdsInstance)
+class AdsInstanceIronSource : public PlaceholderAdsInstance {
+  ENGINE_OBJECT(AdsInstanceIronSource, PlaceholderAdsInstance)
  public:
   std::string sdkKey;  // the network's app key, a per-app setting
 
@@ -224,30 +231,6 @@ class AdsInstanceIronSource : public AdsInstance {
   void ShowVideoAds() override {}
   void LoadVideoAds() override {}
   bool IsVideoAdsReady() override { return false; }
-  bool IsInterstitialReady() override { return false; }
-  void ShowInterstitial(bool) override {}
-  void CheckShowBanner() override {}
-  bool BannerIsShowing() override { return false; }
-  bool IntersIsShowing() override { return false; }
-  bool VideoIsShowing() override { return false; }
-  void DestroyBanner() override {}
-  bool IsInitialized() override { return true; }
-  void HideBanner() override {}
-  void ShowBanner() override {}
-  void HideNativeBanner() override {}
-  void ShowNativeBanner() override {}
-  bool IsNativeReady() override { return false; }
-  void ShowMrecBanner() override {}
-  void HideMrecBanner() override {}
-  bool IsMrecBannerReady() override { return false; }
-  bool ShowAppOpenAds() override { return false; }
-  bool IsAppOpenAdsReady() override { return false; }
-  void ShowCollapsibleBanner() override {}
-  void HideCollapsibleBanner() override {}
-  bool IsCollapsibleBannerReady() override { return false; }
-  bool IsNativeAdReady() override { return false; }
-  INativeAd* GetNativeAd() override { return nullptr; }
-  void HideNativeAd() override {}
   bool IsRemoteActive() override;
   void RequestNewAds() override {}
   void ShowDebugger() override {}

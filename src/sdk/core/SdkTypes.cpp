@@ -62,6 +62,7 @@ void RegisterSdkTypes() {
   RotateScriptSnap::StaticType();
   NoInternetPanel::StaticType();
   AdsInstance::StaticType();
+  PlaceholderAdsInstance::StaticType();
   AdsInstanceAdmob::StaticType();
   AdsInstanceIronSource::StaticType();
   AdsInstanceMaxLovin::StaticType();
