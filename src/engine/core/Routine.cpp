@@ -1,4 +1,5 @@
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineInternal.h"
 
 #include <algorithm>
 
@@ -8,6 +9,8 @@
 #include "engine/core/World.h"
 
 namespace engine {
+
+bool Coroutine::IsRunning() const { return m_State && !m_State->finished(); }
 
 RoutineState::~RoutineState() { DestroyFrame(); }
 

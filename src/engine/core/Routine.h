@@ -31,27 +31,9 @@ struct While { std::function<bool()> predicate; };   // resumes once false
 struct EndOfFrame {};
 struct FixedStep {};
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, FixedStep, Routine };
-
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
-  std::coroutine_handle<> handle;
-  Script* owner = nullptr;       // valid while the routine is live
-  std::string ownerName;
-  WaitKind kind = WaitKind::None;
-  double target = 0;
-  std::function<bool()> ready;   // Until/While/custom: true when it may resume
-  std::shared_ptr<RoutineState> other;
-  int64_t beginFrame = 0;
-  uint64_t beginFixedStep = 0;
-  bool done = false;
-  bool stopped = false;
-  bool running = false;
-  uint64_t waitSeq = 0;  // bumped at every wait; queue entries of older waits are stale
-  std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for this one to end
-  ~RoutineState();
-  bool finished() const { return done || stopped; }
-  void DestroyFrame();
-};
+// A started routine's state, shared by its handle, its owner and the
+// world's queue (RoutineInternal.h).
+struct RoutineState;
 
 // Handle to a started routine; empty when it could not start.
 class Coroutine {
@@ -59,7 +41,9 @@ class Coroutine {
   Coroutine() = default;
   explicit Coroutine(std::shared_ptr<RoutineState> s) : m_State(std::move(s)) {}
   explicit operator bool() const { return m_State != nullptr; }
-  bool IsRunning() const { return m_State && !m_State->finished(); }
+  // True until the routine has returned or was stopped.
+  bool IsRunning() const;
+  // The shared state (the scheduler's side of the handle).
   const std::shared_ptr<RoutineState>& state() const { return m_State; }
   bool operator==(const Coroutine& o) const { return m_State == o.m_State; }
 
@@ -140,33 +124,6 @@ class Routine {
 
  private:
   Handle m_Handle;
-};
-
-// The world's queue of waiting routines.
-class RoutineScheduler {
- public:
-  // Takes a routine's frame, runs it up to its first wait.
-  std::shared_ptr<RoutineState> Start(Routine routine, Script* owner);
-  void Stop(const std::shared_ptr<RoutineState>& s);
-  void Enqueue(RoutineState* s);
-  void RunFramePass();
-  void RunEndOfFrame();
-  void RunFixedStep();
-  size_t WaitingCount() const { return m_Frame.size() + m_EndOfFrame.size() + m_Fixed.size(); }
-  uint64_t fixedStepCount() const { return m_FixedSteps; }
-  void Clear();
-
- private:
-  void Resume(const std::shared_ptr<RoutineState>& s);
-  bool IsReady(const RoutineState& s) const;
-  struct Entry {
-    std::shared_ptr<RoutineState> state;
-    uint64_t seq;
-    bool stale() const { return state->finished() || state->waitSeq != seq; }
-  };
-  void WakeWaiters(RoutineState& finished);
-  std::vector<Entry> m_Frame, m_EndOfFrame, m_Fixed;
-  uint64_t m_FixedSteps = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/RoutineInternal.h"
 #include "engine/core/Script.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -56,7 +57,7 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-World::World() : m_Previous(g_Current) {
+World::World() : m_Routines(std::make_unique<RoutineScheduler>()), m_Previous(g_Current) {
   g_Current = this;
   Time::Reset();
   MainThread::BindToCurrentThread();
@@ -73,13 +74,13 @@ World::World() : m_Previous(g_Current) {
 }
 
 World::~World() {
-  m_Routines.Clear();
+  m_Routines->Clear();
   for (auto& s : m_Scenes) {
     auto roots = s->m_Roots;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
       if (m_Objects.count(*it)) DestroyNow(*it);
   }
-  m_Routines.Clear();
+  m_Routines->Clear();
   m_Objects.clear();
   m_SystemOrder.clear();
   m_Systems.clear();
@@ -618,7 +619,7 @@ void World::RunFrame(float dt) {
     Time::deltaTime = static_cast<float>(fixed);
     RunPass(kFixedUpdatePass, "FixedUpdate", [](Script* s) { s->FixedUpdate(); });
     for (auto* sys : Systems()) sys->FixedStep(static_cast<float>(fixed));
-    m_Routines.RunFixedStep();
+    m_Routines->RunFixedStep();
     Time::inFixedTimeStep = false;
     Time::deltaTime = scaled;
   }
@@ -648,7 +649,7 @@ void World::RunFrame(float dt) {
   RunPass(kUpdatePass, "Update", [](Script* s) { s->Update(); });
 
   // 5. routines, main-thread work
-  m_Routines.RunFramePass();
+  m_Routines->RunFramePass();
   MainThread::RunDue();
 
   // 6. animation systems
@@ -661,7 +662,7 @@ void World::RunFrame(float dt) {
   for (auto* s : Systems()) s->Render();
 
   // 9. end of frame
-  m_Routines.RunEndOfFrame();
+  m_Routines->RunEndOfFrame();
   for (auto* s : Systems()) s->EndOfFrame();
 
   // 10. destructions, scene changes
@@ -720,4 +721,8 @@ void World::NotifyQuit() {
   ForEachAwakeScript(m_Scripts[kAllScripts], [&](Script* s) { Hook(s, "OnApplicationQuit", [&] { s->OnApplicationQuit(); }); });
 }
 
+}  // namespace engine
+
+namespace engine {
+size_t World::WaitingRoutineCount() const { return m_Routines->WaitingCount(); }
 }  // namespace engine

@@ -28,6 +28,7 @@ namespace engine {
 
 class Script;
 class Prefab;
+class RoutineScheduler;
 
 // A hook set of a layer above the core, created on first use per world.
 class WorldSystem {
@@ -148,7 +149,8 @@ class World {
   Delegate<Scene&> sceneUnloaded;
   Delegate<Scene&, Scene&> activeSceneChanged;
 
-  RoutineScheduler& routines() { return m_Routines; }
+  // Routines waiting in the world's queues (tests, diagnostics).
+  size_t WaitingRoutineCount() const;
 
   template <typename T> T& GetSystem() {
     auto it = m_Systems.find(typeid(T));
@@ -174,7 +176,18 @@ class World {
   int64_t frameCount() const;
   bool InFrame() const { return m_InFrame; }
 
-  // Internal: used by GameObject, Component and Transform.
+ private:
+  // The lifecycle entry points of objects, components and templates: a
+  // component attached, an object (de)activated, a behaviour (dis)abled, a
+  // transform reparented, and the objects of one build woken together.
+  friend class GameObject;
+  friend class Transform;
+  friend class Behaviour;
+  friend class Prefab;
+  friend class Script;
+  friend struct detail::WaitAwaiter;
+  RoutineScheduler& routines() { return *m_Routines; }
+  friend GameObject* CloneObject(const GameObject& original, Transform* parent, bool worldPositionStays);
   void OnComponentAttached(Component* c);
   void SetActive(GameObject* go, bool active);
   void SetEnabled(Behaviour* b, bool enabled);
@@ -182,7 +195,6 @@ class World {
   void WakeCreated(GameObject* root);
   void WakeCreatedMany(const std::vector<GameObject*>& roots);
 
- private:
   void AddSystem(std::type_index t, std::unique_ptr<WorldSystem> sys);
   std::vector<WorldSystem*> Systems() const;
   void RunFrame(float dt);
@@ -205,8 +217,6 @@ class World {
   void RemoveRoot(GameObject* go);
   void CompactScripts();
 
-  friend class GameObject;
-  friend class Transform;
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> m_Objects;
   std::vector<std::unique_ptr<Scene>> m_Scenes;  // loaded scenes; persistent last
   Scene* m_Active = nullptr;
@@ -236,7 +246,7 @@ class World {
   std::vector<std::unique_ptr<AsyncOperation>> m_Loads, m_Finished;
   std::string m_PendingSceneLoad;
 
-  RoutineScheduler m_Routines;
+  std::unique_ptr<RoutineScheduler> m_Routines;
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> m_Systems;
   std::vector<WorldSystem*> m_SystemOrder;
   double m_FixedAccumulator = 0;

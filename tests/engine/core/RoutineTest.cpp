@@ -226,7 +226,7 @@ TEST_F(RoutineTest, DestroyingTheOwnerFromItsOwnRoutineIsSafe) {
   }(runner));
   world->StepFrames(3);
   EXPECT_EQ(world->ObjectCount(), 0u);
-  EXPECT_EQ(world->routines().WaitingCount(), 0u);
+  EXPECT_EQ(world->WaitingRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, PersistentRoutineSurvivesSceneChange) {
