@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -111,50 +109,52 @@ void AnimationClip::Apply(GameObject& root, const std::vector<float>& values) co
   }
 }
 
+namespace {
+// The clip file: {"length": seconds, "wrapMode": name,
+//  "curves": [{"path": "Child/Path", "property": "localPosition.x", "keys": [[time, value], ...]}]}
+struct ClipCurveFile {
+  std::string path;
+  std::string property;
+  std::vector<Vector2> keys;  // (time, value)
+  static void Reflect(TypeBuilder<ClipCurveFile>& t) {
+    t.Field("path", &ClipCurveFile::path).Field("property", &ClipCurveFile::property).Field("keys", &ClipCurveFile::keys);
+  }
+};
+struct ClipFile {
+  float length = std::nanf("");  // absent: the last key's time
+  ClipWrapMode wrapMode = ClipWrapMode::Once;
+  std::vector<ClipCurveFile> curves;
+  static void Reflect(TypeBuilder<ClipFile>& t) {
+    t.Field("length", &ClipFile::length).Field("wrapMode", &ClipFile::wrapMode).Field("curves", &ClipFile::curves);
+  }
+};
+}  // namespace
+
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& text, const std::string& file) {
-  using Json = nlohmann::json;
-  auto clip = std::make_shared<AnimationClip>();
-  try {
-    Json j = Json::parse(text);
-    if (!j.is_object()) throw std::runtime_error("expected an object");
-    for (auto f = j.begin(); f != j.end(); ++f)
-      if (f.key() != "length" && f.key() != "wrapMode" && f.key() != "curves")
-        throw std::runtime_error(f.key() + ": unknown field");
-    if (j.contains("wrapMode")) {
-      std::string w = j["wrapMode"].get<std::string>();
-      bool found = false;
-      for (auto& [v, n] : EngineEnumNames(static_cast<ClipWrapMode*>(nullptr)))
-        if (w == n) clip->wrapMode = v, found = true;
-      if (!found) throw std::runtime_error("wrapMode: unknown value '" + w + "'");
-    }
-    float maxKey = 0;
-    if (j.contains("curves")) {
-      const Json& cs = j["curves"];
-      if (!cs.is_array()) throw std::runtime_error("curves: expected a list");
-      for (size_t i = 0; i < cs.size(); ++i) {
-        std::string where = "curves[" + std::to_string(i) + "]";
-        const Json& c = cs[i];
-        if (!c.is_object() || !c.contains("property") || !c.contains("keys") || !c["keys"].is_array())
-          throw std::runtime_error(where + ": expected {\"path\", \"property\", \"keys\"}");
-        AnimationCurveBinding b;
-        b.path = c.value("path", "");
-        b.property = c["property"].get<std::string>();
-        for (size_t k = 0; k < c["keys"].size(); ++k) {
-          const Json& key = c["keys"][k];
-          if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
-            throw std::runtime_error(where + ".keys[" + std::to_string(k) + "]: expected [time, value]");
-          b.keys.emplace_back(key[0].get<float>(), key[1].get<float>());
-        }
-        std::stable_sort(b.keys.begin(), b.keys.end(), [](auto& a, auto& c2) { return a.first < c2.first; });
-        if (!b.keys.empty()) maxKey = std::max(maxKey, b.keys.back().first);
-        clip->curves.push_back(std::move(b));
-      }
-    }
-    clip->length = j.contains("length") ? j["length"].get<float>() : maxKey;
-  } catch (const std::exception& e) {
-    Debug::LogError("Animation clip " + file + ": " + e.what());
+  ClipFile f;
+  std::string error;
+  if (!ReadRecordText(f, text, "Animation clip " + file, error)) {
+    Debug::LogError(error);
     return nullptr;
   }
+  auto clip = std::make_shared<AnimationClip>();
+  clip->wrapMode = f.wrapMode;
+  float maxKey = 0;
+  for (size_t i = 0; i < f.curves.size(); ++i) {
+    ClipCurveFile& c = f.curves[i];
+    if (c.property.empty()) {
+      Debug::LogError("Animation clip " + file + ": field 'curves[" + std::to_string(i) + "]': no property");
+      return nullptr;
+    }
+    AnimationCurveBinding b;
+    b.path = std::move(c.path);
+    b.property = std::move(c.property);
+    for (const Vector2& k : c.keys) b.keys.emplace_back(k.x, k.y);
+    std::stable_sort(b.keys.begin(), b.keys.end(), [](auto& a, auto& o) { return a.first < o.first; });
+    if (!b.keys.empty()) maxKey = std::max(maxKey, b.keys.back().first);
+    clip->curves.push_back(std::move(b));
+  }
+  clip->length = std::isnan(f.length) ? maxKey : f.length;
   return clip;
 }
 

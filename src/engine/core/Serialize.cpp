@@ -1,5 +1,6 @@
 #include "engine/core/Serialize.h"
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 
@@ -7,8 +8,12 @@ namespace engine {
 
 void LoadContext::Fail(const std::string& message) const {
   std::string where = file;
-  where += ": object '" + (objectPath.empty() ? std::string("<root>") : objectPath) + "'";
-  if (!field.empty()) where += ", field '" + field + "'";
+  if (record) {
+    if (!field.empty()) where += ": field '" + field + "'";
+  } else {
+    where += ": object '" + (objectPath.empty() ? std::string("<root>") : objectPath) + "'";
+    if (!field.empty()) where += ", field '" + field + "'";
+  }
   throw TemplateError(where + ": " + message);
 }
 
@@ -243,5 +248,30 @@ std::shared_ptr<Asset> LoadAssetRef(std::type_index type, const Json& j, const L
 }
 
 }  // namespace detail
+
+bool ReadRecordText(const TypeInfo& type, void* target, const std::string& text, const std::string& source,
+                    std::string& error) {
+  Json j;
+  if (!ParseJsonText(text, source, j, error)) return false;
+  if (!j.is_object()) {
+    error = source + " is not a JSON object";
+    return false;
+  }
+  LoadContext ctx;
+  ctx.file = source;
+  ctx.record = true;
+  try {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const FieldInfo* f = type.FindField(it.key());
+      ctx.field = it.key();
+      if (!f) ctx.Fail("unknown field");
+      f->read(target, it.value(), ctx);
+    }
+  } catch (const TemplateError& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
 
 }  // namespace engine

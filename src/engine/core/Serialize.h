@@ -39,6 +39,7 @@ struct LoadContext {
   std::string objectPath;
   std::string field;
   Ref<GameObject> root;  // references are paths from this object
+  bool record = false;   // a record file: errors name the file and field only
   std::vector<std::function<void()>>* deferred = nullptr;
   // Throws a TemplateError naming the file, the object path and the field.
   [[noreturn]] void Fail(const std::string& message) const;
@@ -129,6 +130,14 @@ struct FieldTraits<bool> {
   }
   static Json Write(const bool& v) { return v; }
   static void Clone(const bool& s, bool& d, CloneContext&) { d = s; }
+};
+
+// Any JSON value, kept as written (a field whose kind depends on another).
+template <>
+struct FieldTraits<Json> {
+  static void Read(Json& v, const Json& j, LoadContext&) { v = j; }
+  static Json Write(const Json& v) { return v; }
+  static void Clone(const Json& s, Json& d, CloneContext&) { d = s; }
 };
 
 template <>
@@ -483,6 +492,18 @@ const TypeInfo& RecordType() {
     return i;
   }();
   return *info;
+}
+
+// Reads JSON text (an object) into a record by its reflected fields: an
+// unknown field or a value of the wrong kind fails. `source` names the text
+// in the error ("animation clip 'Anim/Knife.anim.json'"). False, with `error`
+// naming the source and the field, when the text cannot be read; fields read
+// before the failure keep their new values.
+bool ReadRecordText(const TypeInfo& type, void* target, const std::string& text, const std::string& source,
+                    std::string& error);
+template <Record T>
+bool ReadRecordText(T& target, const std::string& text, const std::string& source, std::string& error) {
+  return ReadRecordText(RecordType<T>(), &target, text, source, error);
 }
 
 }  // namespace engine

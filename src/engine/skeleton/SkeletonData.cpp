@@ -1,11 +1,13 @@
 #include "engine/skeleton/SkeletonData.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/Serialize.h"
 
 namespace engine::spine {
 
@@ -65,40 +67,72 @@ void SkeletonData::ReportMissing(const std::string& what, const std::string& nam
 }
 
 namespace {
-using Json = nlohmann::json;
+// The skeleton data file:
+// {"name": ..., "slots": [{"name", "attachment"}],
+//  "skins": {skin: {slot: attachment name | {placeholder: attachment name}}},
+//  "animations": {name: {"duration": s, "events": [{"time", "name", "int", "float", "string"}]}}}
+struct SlotFile {
+  std::string name, attachment;
+  static void Reflect(TypeBuilder<SlotFile>& t) {
+    t.Field("name", &SlotFile::name).Field("attachment", &SlotFile::attachment);
+  }
+};
+struct EventFile {
+  float time = 0;
+  std::string name;
+  int intValue = 0;
+  float floatValue = 0;
+  std::string stringValue;
+  static void Reflect(TypeBuilder<EventFile>& t) {
+    t.Field("time", &EventFile::time)
+        .Field("name", &EventFile::name)
+        .Field("int", &EventFile::intValue)
+        .Field("float", &EventFile::floatValue)
+        .Field("string", &EventFile::stringValue);
+  }
+};
+struct AnimationFile {
+  float duration = std::nanf("");  // required
+  std::vector<EventFile> events;
+  static void Reflect(TypeBuilder<AnimationFile>& t) {
+    t.Field("duration", &AnimationFile::duration).Field("events", &AnimationFile::events);
+  }
+};
+struct SkeletonFile {
+  std::string name;
+  std::vector<SlotFile> slots;
+  std::map<std::string, std::map<std::string, Json>> skins;
+  std::map<std::string, AnimationFile> animations;
+  static void Reflect(TypeBuilder<SkeletonFile>& t) {
+    t.Field("name", &SkeletonFile::name)
+        .Field("slots", &SkeletonFile::slots)
+        .Field("skins", &SkeletonFile::skins)
+        .Field("animations", &SkeletonFile::animations);
+  }
+};
 
 struct ParseError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-float Number(const Json& j, const std::string& field) {
-  if (!j.is_number()) throw ParseError(field + ": expected a number");
-  return j.get<float>();
-}
-
-std::string Text(const Json& j, const std::string& field) {
-  if (!j.is_string()) throw ParseError(field + ": expected a string");
-  return j.get<std::string>();
-}
-
-void ReadSkins(SkeletonData& d, const Json& skins) {
-  if (!skins.is_object()) throw ParseError("skins: expected an object of skins");
-  for (auto it = skins.begin(); it != skins.end(); ++it) {
-    auto skin = std::make_shared<Skin>(it.key());
-    std::string where = "skins." + it.key();
-    if (!it->is_object()) throw ParseError(where + ": expected an object of slots");
-    for (auto s = it->begin(); s != it->end(); ++s) {
-      int slot = d.FindSlotIndex(s.key());
-      if (slot < 0) throw ParseError(where + "." + s.key() + ": no slot of that name");
+void ReadSkins(SkeletonData& d, const std::map<std::string, std::map<std::string, Json>>& skins) {
+  for (auto& [skinName, slots] : skins) {
+    auto skin = std::make_shared<Skin>(skinName);
+    std::string where = "skins." + skinName;
+    for (auto& [slotName, value] : slots) {
+      int slot = d.FindSlotIndex(slotName);
+      if (slot < 0) throw ParseError(where + "." + slotName + ": no slot of that name");
       const SlotData& sd = d.Slots[static_cast<size_t>(slot)];
-      if (s->is_string()) {
+      if (value.is_string()) {
         std::string placeholder = sd.AttachmentName.empty() ? sd.Name : sd.AttachmentName;
-        skin->SetAttachment(slot, placeholder, Attachment{s->get<std::string>()});
-      } else if (s->is_object()) {
-        for (auto a = s->begin(); a != s->end(); ++a)
-          skin->SetAttachment(slot, a.key(), Attachment{Text(*a, where + "." + s.key() + "." + a.key())});
+        skin->SetAttachment(slot, placeholder, Attachment{value.get<std::string>()});
+      } else if (value.is_object()) {
+        for (auto a = value.begin(); a != value.end(); ++a) {
+          if (!a->is_string()) throw ParseError(where + "." + slotName + "." + a.key() + ": expected a string");
+          skin->SetAttachment(slot, a.key(), Attachment{a->get<std::string>()});
+        }
       } else {
-        throw ParseError(where + "." + s.key() + ": expected an attachment name or an object of them");
+        throw ParseError(where + "." + slotName + ": expected an attachment name or an object of them");
       }
     }
     if (skin->Name() == "default") d.DefaultSkin = skin;
@@ -106,86 +140,64 @@ void ReadSkins(SkeletonData& d, const Json& skins) {
   }
 }
 
-void ReadAnimations(SkeletonData& d, const Json& anims) {
-  if (!anims.is_object()) throw ParseError("animations: expected an object of animations");
-  for (auto it = anims.begin(); it != anims.end(); ++it) {
-    std::string where = "animations." + it.key();
-    if (!it->is_object()) throw ParseError(where + ": expected an object");
-    for (auto f = it->begin(); f != it->end(); ++f)
-      if (f.key() != "duration" && f.key() != "events") throw ParseError(where + "." + f.key() + ": unknown field");
-    if (!it->contains("duration")) throw ParseError(where + ".duration: missing");
-    float duration = Number((*it)["duration"], where + ".duration");
-    if (duration < 0) throw ParseError(where + ".duration: must not be negative");
-    auto anim = std::make_unique<Animation>(it.key(), duration);
-    if (it->contains("events")) {
-      const Json& evs = (*it)["events"];
-      if (!evs.is_array()) throw ParseError(where + ".events: expected a list");
-      for (size_t i = 0; i < evs.size(); ++i) {
-        std::string ew = where + ".events[" + std::to_string(i) + "]";
-        const Json& e = evs[i];
-        if (!e.is_object()) throw ParseError(ew + ": expected an object");
-        for (auto f = e.begin(); f != e.end(); ++f)
-          if (f.key() != "time" && f.key() != "name" && f.key() != "int" && f.key() != "float" && f.key() != "string")
-            throw ParseError(ew + "." + f.key() + ": unknown field");
-        if (!e.contains("name")) throw ParseError(ew + ".name: missing");
-        std::string name = Text(e["name"], ew + ".name");
-        const EventData* data = d.FindEvent(name);
-        if (!data) {
-          auto ed = std::make_unique<EventData>();
-          ed->Name = name;
-          data = ed.get();
-          d.Events.push_back(std::move(ed));
-        }
-        Event ev;
-        ev.Data = data;
-        ev.Time = e.contains("time") ? Number(e["time"], ew + ".time") : 0.f;
-        if (ev.Time < 0 || ev.Time > duration) throw ParseError(ew + ".time: outside the animation (0 .. duration)");
-        if (e.contains("int")) {
-          if (!e["int"].is_number_integer()) throw ParseError(ew + ".int: expected an integer");
-          ev.Int = e["int"].get<int>();
-        }
-        if (e.contains("float")) ev.Float = Number(e["float"], ew + ".float");
-        if (e.contains("string")) ev.String = Text(e["string"], ew + ".string");
-        anim->Events.push_back(std::move(ev));
+void ReadAnimations(SkeletonData& d, const std::map<std::string, AnimationFile>& anims) {
+  for (auto& [animName, a] : anims) {
+    std::string where = "animations." + animName;
+    if (std::isnan(a.duration)) throw ParseError(where + ".duration: missing");
+    if (a.duration < 0) throw ParseError(where + ".duration: must not be negative");
+    auto anim = std::make_unique<Animation>(animName, a.duration);
+    for (size_t i = 0; i < a.events.size(); ++i) {
+      const EventFile& e = a.events[i];
+      std::string ew = where + ".events[" + std::to_string(i) + "]";
+      if (e.name.empty()) throw ParseError(ew + ".name: missing");
+      const EventData* data = d.FindEvent(e.name);
+      if (!data) {
+        auto ed = std::make_unique<EventData>();
+        ed->Name = e.name;
+        data = ed.get();
+        d.Events.push_back(std::move(ed));
       }
-      std::stable_sort(anim->Events.begin(), anim->Events.end(),
-                       [](const Event& a, const Event& b) { return a.Time < b.Time; });
+      Event ev;
+      ev.Data = data;
+      ev.Time = e.time;
+      if (ev.Time < 0 || ev.Time > a.duration) throw ParseError(ew + ".time: outside the animation (0 .. duration)");
+      ev.Int = e.intValue;
+      ev.Float = e.floatValue;
+      ev.String = e.stringValue;
+      anim->Events.push_back(std::move(ev));
     }
+    std::stable_sort(anim->Events.begin(), anim->Events.end(),
+                     [](const Event& x, const Event& y) { return x.Time < y.Time; });
     d.Animations.push_back(std::move(anim));
   }
 }
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const std::string& file) {
+  const std::string source = "Skeleton data " + file;
+  SkeletonFile f;
+  std::string error;
+  if (!ReadRecordText(f, text, source, error)) {
+    Debug::LogError(error);
+    return nullptr;
+  }
   auto d = std::make_shared<SkeletonData>();
   try {
-    Json j = Json::parse(text);
-    if (!j.is_object()) throw ParseError("expected an object at the top");
-    for (auto f = j.begin(); f != j.end(); ++f)
-      if (f.key() != "name" && f.key() != "slots" && f.key() != "skins" && f.key() != "animations")
-        throw ParseError(f.key() + ": unknown field");
-    if (j.contains("name")) d->Name = Text(j["name"], "name");
-    if (j.contains("slots")) {
-      const Json& slots = j["slots"];
-      if (!slots.is_array()) throw ParseError("slots: expected a list");
-      for (size_t i = 0; i < slots.size(); ++i) {
-        std::string where = "slots[" + std::to_string(i) + "]";
-        if (!slots[i].is_object() || !slots[i].contains("name")) throw ParseError(where + ": expected {\"name\": ...}");
-        SlotData s;
-        s.Index = static_cast<int>(i);
-        s.Name = Text(slots[i]["name"], where + ".name");
-        if (slots[i].contains("attachment")) s.AttachmentName = Text(slots[i]["attachment"], where + ".attachment");
-        if (d->FindSlot(s.Name)) throw ParseError(where + ".name: duplicate slot '" + s.Name + "'");
-        d->Slots.push_back(std::move(s));
-      }
+    d->Name = f.name;
+    for (size_t i = 0; i < f.slots.size(); ++i) {
+      std::string where = "slots[" + std::to_string(i) + "]";
+      if (f.slots[i].name.empty()) throw ParseError(where + ".name: missing");
+      SlotData s;
+      s.Index = static_cast<int>(i);
+      s.Name = f.slots[i].name;
+      s.AttachmentName = f.slots[i].attachment;
+      if (d->FindSlot(s.Name)) throw ParseError(where + ".name: duplicate slot '" + s.Name + "'");
+      d->Slots.push_back(std::move(s));
     }
-    if (j.contains("skins")) ReadSkins(*d, j["skins"]);
-    if (j.contains("animations")) ReadAnimations(*d, j["animations"]);
+    ReadSkins(*d, f.skins);
+    ReadAnimations(*d, f.animations);
   } catch (const ParseError& e) {
-    Debug::LogError("Skeleton data " + file + ": " + e.what());
-    return nullptr;
-  } catch (const std::exception& e) {
-    Debug::LogError("Skeleton data " + file + ": malformed JSON: " + e.what());
+    Debug::LogError(source + ": " + e.what());
     return nullptr;
   }
   return d;

@@ -300,29 +300,8 @@ bool DownloadLevelManager::ReadRecord(const engine::TypeInfo &type,
                                       void *target, const std::string &text,
                                       const std::string &fileName,
                                       std::string &error) {
-  std::string source = "level data \"" + fileName + "\"";
-  nlohmann::json j;
-  if (!engine::ParseJsonText(text, source, j, error))
-    return false;
-  if (!j.is_object()) {
-    error = source + " is not a JSON object";
-    return false;
-  }
-  engine::LoadContext ctx;
-  ctx.file = source;
-  try {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const engine::FieldInfo *f = type.FindField(it.key());
-      ctx.field = it.key();
-      if (!f)
-        ctx.Fail("unknown field");
-      f->read(target, it.value(), ctx);
-    }
-  } catch (const engine::TemplateError &e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  return engine::ReadRecordText(type, target, text,
+                                "level data \"" + fileName + "\"", error);
 }
 
 void DownloadLevelManager::ResetStatics() {

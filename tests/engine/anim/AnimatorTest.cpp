@@ -140,3 +140,42 @@ TEST_F(AnimatorTest, LegacyAnimationWrapModes) {
 }
 
 }  // namespace
+
+// A malformed clip or controller file is refused with one error naming the
+// file and the field; the keys of a good clip are read in time order.
+TEST_F(AnimatorTest, MalformedFilesNameTheFileAndField) {
+  struct Case {
+    const char* file;
+    const char* json;
+    const char* needle;
+  } cases[] = {
+      {"Anim/B1.anim.json", "{", "not valid JSON"},
+      {"Anim/B2.anim.json", R"({"lenght": 1})", "field 'lenght': unknown field"},
+      {"Anim/B3.anim.json", R"({"wrapMode": "Bounce"})", "field 'wrapMode'"},
+      {"Anim/B4.anim.json", R"({"curves": [{"property": "localPosition.x", "keys": [[0]]}]})", "field 'curves[0].keys[0]'"},
+      {"Anim/B5.anim.json", R"({"curves": [{"path": "", "keys": []}]})", "'curves[0]': no property"},
+      {"Anim/B6.controller.json", R"({"states": [{"name": "A", "speed": "fast"}]})", "field 'states[0].speed'"},
+      {"Anim/B7.controller.json", R"({"parameters": [{"name": "p", "type": "Vector"}]})", "field 'parameters[0].type'"},
+      {"Anim/B8.controller.json", R"({"states": [{"name": "A", "clip": "Anim/Missing"}]})", "states.A.clip: cannot load"},
+      {"Anim/B9.controller.json", R"({"parameters": [{"name": "p", "default": "x"}]})", "parameters.p.default"},
+  };
+  for (auto& c : cases) {
+    log.Clear();
+    WriteAsset(c.file, c.json);
+    std::string path = std::string(c.file).substr(0, std::string(c.file).find('.'));
+    bool clip = std::string(c.file).find(".anim.") != std::string::npos;
+    bool loaded = clip ? Resources::Load<AnimationClip>(path) != nullptr : Resources::Load<AnimatorController>(path) != nullptr;
+    EXPECT_FALSE(loaded) << c.file;
+    EXPECT_TRUE(log.Contains(c.needle)) << c.file << " wants '" << c.needle << "'";
+    EXPECT_GE(log.Count(LogType::Error, c.file), 1) << c.file;
+  }
+  log.Clear();
+  WriteAsset("Anim/Good.anim.json", R"({"curves": [{"path": "K", "property": "localPosition.x", "keys": [[1, 5], [0, 2]]}]})");
+  auto good = Resources::Load<AnimationClip>("Anim/Good");
+  ASSERT_TRUE(good);
+  EXPECT_FLOAT_EQ(good->length, 1);  // no length: the last key's time
+  ASSERT_EQ(good->curves.size(), 1u);
+  EXPECT_FLOAT_EQ(good->curves[0].keys.front().first, 0);
+  EXPECT_FLOAT_EQ(good->curves[0].Evaluate(0.5f), 3.5f);
+  EXPECT_EQ(good->wrapMode, ClipWrapMode::Once);
+}

@@ -258,12 +258,12 @@ TEST_F(SkeletonTest, MalformedDataNamesFileAndField) {
     const char* json;
     const char* needle;
   } cases[] = {
-      {"{", "malformed JSON"},
+      {"{", "not valid JSON"},
       {R"({"animations": {"x": {}}})", "animations.x.duration: missing"},
       {R"({"animations": {"x": {"duration": 1, "events": [{"time": 2, "name": "e"}]}}})",
        "animations.x.events[0].time"},
       {R"({"skins": {"s": {"noslot": "a"}}})", "skins.s.noslot: no slot"},
-      {R"({"bones": []})", "bones: unknown field"},
+      {R"({"bones": []})", "field 'bones': unknown field"},
   };
   for (auto& c : cases) {
     log.Clear();
