@@ -250,6 +250,21 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The axis-aligned bounds of the four corners of `r` mapped by `map` (a
+// function from Vector2 to Vector2): the bounds of a transformed rectangle.
+template <typename F>
+Rect MappedRectBounds(const Rect& r, F&& map) {
+  Vector2 c[4] = {map(r.min()), map(Vector2{r.xMax(), r.y}), map(r.max()), map(Vector2{r.x, r.yMax()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = p.x < x0 ? p.x : x0;
+    x1 = p.x > x1 ? p.x : x1;
+    y0 = p.y < y0 ? p.y : y0;
+    y1 = p.y > y1 ? p.y : y1;
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Axis-aligned bounds by centre and extents.
 struct Bounds {
   Vector3 center, extents;

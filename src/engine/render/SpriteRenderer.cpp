@@ -37,15 +37,8 @@ Matrix2D LocalToWorld2D(const Transform* t) {
 
 namespace {
 Bounds BoundsOf(const Matrix2D& m, const Rect& r, float z) {
-  Vector2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}), m.Apply(r.max())};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (auto& p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return Bounds({(x0 + x1) / 2, (y0 + y1) / 2, z}, {x1 - x0, y1 - y0, 0});
+  Rect b = MappedRectBounds(r, [&](Vector2 p) { return m.Apply(p); });
+  return Bounds({b.center().x, b.center().y, z}, {b.width, b.height, 0});
 }
 }  // namespace
 

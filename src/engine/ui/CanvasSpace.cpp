@@ -17,15 +17,7 @@ Matrix2D ScreenMatrix(const Transform& t) {
 }
 
 Rect TransformedBounds(const Matrix2D& m, const Rect& r) {
-  Vector2 p[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.y}), m.Apply(r.max()), m.Apply({r.x, r.yMax()})};
-  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (auto& q : p) {
-    x0 = std::min(x0, q.x);
-    x1 = std::max(x1, q.x);
-    y0 = std::min(y0, q.y);
-    y1 = std::max(y1, q.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return MappedRectBounds(r, [&](Vector2 p) { return m.Apply(p); });
 }
 
 bool CanvasView(const Transform& t, Matrix2D& view) {

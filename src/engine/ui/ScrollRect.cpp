@@ -48,16 +48,11 @@ void ScrollRect::Bounds(Rect& view, Rect& cb) const {
   cb = Rect();
   if (!content || !vr) return;
   Rect r = content->rect();
-  Vector3 corners[4] = {{r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}};
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (auto& c : corners) {
-    Vector3 p = vr->InverseTransformPoint(content->TransformPoint(c));
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  cb = Rect(x0, y0, x1 - x0, y1 - y0);
+  // The content's rectangle in the view's local space.
+  cb = MappedRectBounds(r, [&](Vector2 c) {
+    Vector3 p = vr->InverseTransformPoint(content->TransformPoint(Vector3{c.x, c.y, 0}));
+    return Vector2{p.x, p.y};
+  });
   // Content smaller than the view counts as filling it, aligned by its pivot.
   Vector2 excess = view.size() - cb.size();
   if (excess.x > 0) {
