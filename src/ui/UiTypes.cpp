@@ -54,7 +54,7 @@
 #include "ui/widgets/DragableUI.h"
 #include "ui/widgets/FillBar.h"
 #include "ui/widgets/LoopIconBG.h"
-#include "ui/widgets/UIGrayscale.h"
+#include "ui/widgets/UIGreyscale.h"
 
 namespace game {
 // Also connects the interface to the foundation's hooks.
@@ -108,7 +108,6 @@ void RegisterUiTypes() {
   FillBar::StaticType();
   AppVersionLabel::StaticType();
   DragableUI::StaticType();
-  UIGrayscale::StaticType();
   // Level cards.
   PopupInfoLevel::StaticType();
   PopupInfoLevelIngame::StaticType();

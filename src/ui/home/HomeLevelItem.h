@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/application/GameDataManager.h"
-#include "ui/home/UiShading.h"
+#include "ui/widgets/UIGreyscale.h"
 #include "engine/ui/Image.h"
 
 namespace game {

@@ -9,21 +9,6 @@
 
 namespace game {
 
-void UIGreyscale::OnDraw(engine::RenderContext& ctx, const engine::UIDrawState& st) {
-  auto* image = gameObject()->GetComponent<engine::Image>();
-  const engine::Sprite* sprite = image && image->enabled() ? image->activeSprite() : nullptr;
-  if (!sprite || m_Amount <= 0) return;
-  engine::DrawOptions opt;
-  opt.tint = image->drawColor() * drawColor();
-  opt.alpha = st.alpha;
-  opt.clip = st.clip;
-  opt.greyscale = std::clamp(m_Amount, 0.f, 1.f);
-  engine::Rect local = image->preserveAspect ? image->AspectRect(st.local) : st.local;
-  ctx.DrawSprite(*sprite, st.matrix, local, opt);
-}
-
-void UIGreyscale::Reflect(engine::TypeBuilder<UIGreyscale>& t) { t.Field("m_Amount", &UIGreyscale::m_Amount); }
-
 void UIGradient::OnDraw(engine::RenderContext& ctx, const engine::UIDrawState& st) {
   if (st.local.width <= 0 || st.local.height <= 0) return;
   // One band per screen pixel across, at most 64.
@@ -46,7 +31,6 @@ void UIGradient::Reflect(engine::TypeBuilder<UIGradient>& t) {
   t.Field("m_ColorLeft", &UIGradient::m_ColorLeft).Field("m_ColorRight", &UIGradient::m_ColorRight);
 }
 
-ENGINE_REGISTER(UIGreyscale)
 ENGINE_REGISTER(UIGradient)
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "ui/popup/SingletonPopup.h"
-#include "ui/widgets/UIGrayscale.h"
+#include "ui/widgets/UIGreyscale.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -22,7 +22,7 @@ class LevelInfoCard : public SingletonPopup<T> {
   int level = 1;  // 1-based
   engine::Ref<engine::Component> m_LvModel;
   // Greyscale effects on the three star images: enabled shows the star grey.
-  engine::Ref<UIGrayscale> m_Star, m_Star2, m_Star3;
+  engine::Ref<UIGreyscale> m_Star, m_Star2, m_Star3;
 
   // Takes the level and its model, follows language changes, and fills the
   // texts, stars and picture.
