@@ -1,5 +1,6 @@
 #include "foundation/FoundationTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/net/NetTypes.h"
@@ -49,6 +50,7 @@ void RegisterFoundationTypes() {
   engine::RegisterUiTypes();
   engine::RegisterTweenTypes();
   engine::RegisterSkeletonTypes();
+  engine::RegisterAudioTypes();  // the sound manager's pooled sources and its clips
   platform::RegisterPlatformTypes();
   sdk::RegisterSdkTypes();
   RegisterBuildConfigsLoader();

@@ -20,6 +20,7 @@
 #include "ui/ingame/UILife.h"
 #include "ui/ingame/UILifeup.h"
 #include "ui/ingame/UITimesup.h"
+#include "ui/level/LevelTemplateModel.h"
 #include "ui/level/PopupInfoLevel.h"
 #include "ui/popup/MyPopup.h"
 #include "ui/popup/OnBackPressListener.h"
@@ -57,7 +58,8 @@
 #include "ui/widgets/UIGreyscale.h"
 
 namespace game {
-// Also connects the interface to the foundation's hooks.
+// Also connects the hooks that the layers below and this one leave to the
+// interface (ConnectInterfaceHooks).
 void RegisterUiTypes() {
   static bool done = false;
   if (done) return;
@@ -111,6 +113,7 @@ void RegisterUiTypes() {
   // Level cards.
   PopupInfoLevel::StaticType();
   PopupInfoLevelIngame::StaticType();
+  LevelTemplateModel::StaticType();
   // In-game interface.
   PopupHint::StaticType();
   HintItemModel::StaticType();

@@ -1,7 +1,8 @@
 #pragma once
 // The packaged assets copied into the test's own assets folder, with two
 // small scenes "SceneHome" and "SceneGame", the foundation's interface hooks
-// restored after each test, and helpers that step real time.
+// and the scene loader's interstitial restored after each test, and helpers
+// that step real time.
 #include <filesystem>
 
 #include "foundation/FoundationFixture.h"
@@ -14,13 +15,14 @@ class SceneTest : public FoundationTest {
   void SetUp() override {
     FoundationTest::SetUp();
     savedHooks = game::InterfaceHooks::Get();
+    savedInterstitial = game::MySceneManager::s_ShowInterstitial;
     std::filesystem::copy(GAME_ASSETS_DIR, dataDir / "assets", std::filesystem::copy_options::recursive);
     WriteAsset("Scenes/SceneHome.json", R"({"objects": [{"name": "HomeMarker"}]})");
     WriteAsset("Scenes/SceneGame.json", R"({"objects": [{"name": "GameMarker"}]})");
   }
   void TearDown() override {
     game::InterfaceHooks::Get() = savedHooks;
-    game::MySceneManager::s_ShowInterstitial = nullptr;
+    game::MySceneManager::s_ShowInterstitial = savedInterstitial;
     game::MySceneManager::instance = nullptr;
     FoundationTest::TearDown();
   }
@@ -38,4 +40,5 @@ class SceneTest : public FoundationTest {
   static bool SceneActive(const char* marker) { return engine::GameObject::Find(marker) != nullptr; }
 
   game::InterfaceHooks savedHooks;
+  game::MySceneManager::InterstitialRequest savedInterstitial;
 };

@@ -90,6 +90,30 @@ class FakeLevelModel : public engine::Script {
   }
 };
 
+// The UiLinks hooks as they are at one moment (the program's registration
+// connects them; each test puts its stand-ins there and puts them back).
+struct UiLinksSnapshot {
+  decltype(game::UiLinks::rewardedVideo) rewardedVideo = game::UiLinks::rewardedVideo;
+  decltype(game::UiLinks::showMRECBanner) showMRECBanner = game::UiLinks::showMRECBanner,
+                                          hideMRECBanner = game::UiLinks::hideMRECBanner;
+  decltype(game::UiLinks::playSound) playSound = game::UiLinks::playSound;
+  decltype(game::UiLinks::pauseSounds) pauseSounds = game::UiLinks::pauseSounds,
+                                       unpauseSounds = game::UiLinks::unpauseSounds,
+                                       updateSoundMusicSetup = game::UiLinks::updateSoundMusicSetup;
+  decltype(game::UiLinks::loadScene) loadScene = game::UiLinks::loadScene;
+
+  void Restore() const {
+    game::UiLinks::rewardedVideo = rewardedVideo;
+    game::UiLinks::showMRECBanner = showMRECBanner;
+    game::UiLinks::hideMRECBanner = hideMRECBanner;
+    game::UiLinks::playSound = playSound;
+    game::UiLinks::pauseSounds = pauseSounds;
+    game::UiLinks::unpauseSounds = unpauseSounds;
+    game::UiLinks::updateSoundMusicSetup = updateSoundMusicSetup;
+    game::UiLinks::loadScene = loadScene;
+  }
+};
+
 class PopupTest : public FoundationTest {
  protected:
   struct Rewarded {
@@ -98,6 +122,7 @@ class PopupTest : public FoundationTest {
 
   void SetUp() override {
     FoundationTest::SetUp();
+    programLinks = UiLinksSnapshot{};
     engine::Screen::Reset();
     engine::Screen::SetResolution(540, 960);
     engine::Input::ResetState();
@@ -121,6 +146,7 @@ class PopupTest : public FoundationTest {
   }
   void TearDown() override {
     game::UiLinks::Reset();
+    programLinks.Restore();
     engine::LocalizationManager::Reset();
     engine::Screen::Reset();
     FoundationTest::TearDown();
@@ -230,6 +256,7 @@ class PopupTest : public FoundationTest {
     EXPECT_LE(bad, static_cast<int>(img.pixels().size() / 200)) << name << ": " << bad << " pixels differ";
   }
 
+  UiLinksSnapshot programLinks;  // what the test replaced with its stand-ins
   std::vector<Rewarded> rewarded;
   std::function<void(bool)> pendingReward;
   bool answerRewardAtOnce = false, rewardAnswer = true;

@@ -36,7 +36,7 @@ void RequestInterstitial(const std::string& placement, std::function<void()> act
     MySceneManager::s_ShowInterstitial(placement, std::move(action), false);
     return;
   }
-  SimpleLog::Log("MySceneManager: no interstitial front in this build; placement \"" + placement + "\" skipped");
+  SimpleLog::Log("MySceneManager: no interstitial front in this program; placement \"" + placement + "\" skipped");
   action();
 }
 

@@ -27,9 +27,9 @@ class MySceneManager : public SingletonObject<MySceneManager> {
  public:
   // Interstitial request of the ads front: shows an interstitial for the
   // placement (with the ad-break countdown when asked) and calls the action
-  // when it closes, or at once when none may or can be shown. The studio
-  // ads front has no interstitial call yet; while this is empty the action
-  // runs at once.
+  // when it closes, or at once when none may or can be shown. The interface
+  // layer's registration connects it to the ads front (a layer this one
+  // cannot include); while it is empty the action runs at once.
   using InterstitialRequest =
       std::function<void(const std::string& placement, std::function<void()> action, bool showAdBreakPopup)>;
   static inline InterstitialRequest s_ShowInterstitial;

@@ -197,14 +197,18 @@ void ForceUpdate::HidePopup() {
 }
 
 void ForceUpdate::OnContinueClick() {
-  if (data && data->interval != 0) {
-    HidePopup();
-    auto cb = std::move(callback);
-    callback = nullptr;
-    if (cb)
-      cb();
-  }
+  LeaveOnUpdate();
   engine::Application::OpenURL(StorePageUrl());
+}
+
+void ForceUpdate::LeaveOnUpdate() {
+  if (!data || data->interval == 0)
+    return;
+  HidePopup();
+  auto cb = std::move(callback);
+  callback = nullptr;
+  if (cb)
+    cb();
 }
 
 void ForceUpdate::OnCloseClick() {

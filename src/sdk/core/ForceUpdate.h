@@ -9,7 +9,7 @@
 // close button closeBtn) or the interface layer's own popup, reached through
 // the PopupShown / PopupHidden hooks (the SDK does not include the interface
 // layer): a handler of PopupShown shows its popup and binds its buttons to
-// OnContinueClick and OnCloseClick.
+// OnContinueClick (or LeaveOnUpdate) and OnCloseClick.
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,8 +70,12 @@ public:
   void Start() override;
   void OnDestroy() override;
   void CheckForceUpdate();
-  // The update button.
+  // The update button: LeaveOnUpdate, then the store page.
   void OnContinueClick();
+  // The update button's effect on the popup: a non-blocking popup is left
+  // (hidden, callback run); a blocking one stays. A popup that opens the
+  // store page itself calls this instead of OnContinueClick.
+  void LeaveOnUpdate();
   // The close button.
   void OnCloseClick();
   void OnStartLevel(int level, std::function<void()> callback);

@@ -7,8 +7,9 @@
 // once the kernel is ready. Each works only where a test template places it;
 // the switches they share are TestingSettings (UIDebugLog.h).
 //
-// The ad manager is reached through AdsTestHooks, which the ad manager fills
-// in; a tool whose hook is empty says so in the SDK log and does nothing.
+// The ad manager is reached through AdsTestHooks, which the SDK's type
+// registration fills with calls on the kernel's ad manager; a tool whose hook
+// is empty, or finds no ad manager, says so in the SDK log and does nothing.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -9,6 +9,7 @@
 #include "sdk/ads/AdsInstance.h"
 #include "sdk/ads/AdsInstanceMaxLovin.h"
 #include "sdk/ads/AdsManager.h"
+#include "sdk/ads/AdsManagerHooks.h"
 #include "sdk/analytics/AppFlyerController.h"
 #include "sdk/analytics/FireBaseController.h"
 #include "sdk/analytics/PelvoMilestones.h"
@@ -96,6 +97,7 @@ void RegisterSdkTypes() {
   NotificationSystem::StaticType();
   PelvoSdk::RoutineRunner::StaticType();
   TestConditional::StaticType();
+  ConnectAdsManagerHooks();
 }
 
 }  // namespace sdk

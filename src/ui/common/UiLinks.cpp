@@ -14,7 +14,7 @@ std::set<std::string>& Reported() {
 }
 void ReportMissing(const std::string& what) {
   if (Reported().insert(what).second)
-    engine::Debug::LogError("Interface: " + what + " is not connected in this build; the call does nothing");
+    engine::Debug::LogError("Interface: " + what + " is not connected in this program; the call does nothing");
 }
 template <typename F, typename... A>
 bool Call(const F& hook, const char* what, A&&... args) {

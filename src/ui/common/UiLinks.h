@@ -3,10 +3,10 @@
 // - The game and home scenes are built above the interface: their
 //   controllers register themselves as GameSceneLink and HomeSceneLink while
 //   they live.
-// - The ads front's rewarded video and medium-rectangle banner, the sound
-//   cues and the scene loader are not offered by the layers below in this
-//   build: their owners set the hooks of UiLinks (RegisterUiTypes connects
-//   what exists).
+// - The ads front's rewarded video and medium-rectangle banner
+//   (KravelAdsManager), the sound cues (SoundConfig, SoundManager) and the
+//   scene loader (MySceneManager) are reached through the hooks of UiLinks,
+//   which RegisterUiTypes connects to them; tests put stand-ins there.
 // An unset hook is reported once per name with an error line and does
 // nothing; a rewarded request then answers false at once.
 #include <functional>

@@ -22,9 +22,9 @@ class HomeLevelItem : public engine::Script {
  public:
   static constexpr const char* kLockedMessage = "Complete previous levels to unlock!!";
   static constexpr float kLockedMessageTime = 2;
-  // The toast of the interface layer: shows `message` for `seconds`. Filled
-  // in where the toast is built; while it is empty a locked tap only logs
-  // the message.
+  // The toast of the interface layer: shows `message` for `seconds`. The
+  // layer's registration connects it to Toast; while it is empty a locked
+  // tap only logs the message.
   static inline std::function<void(const std::string& message, float seconds)> s_ShowToast;
 
   int m_Level = 0;  // 1-based level number

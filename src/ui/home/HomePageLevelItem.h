@@ -17,8 +17,9 @@ class HomePageLevelItem : public engine::Script {
   static constexpr int HOME_LEVEL_ITEM_COUNT_PER_PAGE = 6;
   // Opens the level info card of the home screen for a level and its
   // catalogue entry (the card sets its level and model, loads them and
-  // shows). Filled in where the card is built; while it is empty a tap on
-  // an unlocked tile is logged as an error and opens nothing.
+  // shows). The layer's registration connects it to PopupInfoLevel; while
+  // it is empty a tap on an unlocked tile is logged as an error and opens
+  // nothing.
   static inline std::function<void(int level, std::shared_ptr<LevelTemplate> model)> s_ShowLevelInfo;
 
   int m_Page = 0;

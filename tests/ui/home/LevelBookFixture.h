@@ -24,12 +24,15 @@ class LevelBookTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    savedShowLevelInfo = game::HomePageLevelItem::s_ShowLevelInfo;
+    savedShowToast = game::HomeLevelItem::s_ShowToast;
     engine::Screen::SetResolution(540, 960);
   }
   void TearDown() override {
     game::PopupSelectLevel::m_ListHomePageModel.clear();
-    game::HomePageLevelItem::s_ShowLevelInfo = nullptr;
-    game::HomeLevelItem::s_ShowToast = nullptr;
+    // Back to what the program's registration connected.
+    game::HomePageLevelItem::s_ShowLevelInfo = savedShowLevelInfo;
+    game::HomeLevelItem::s_ShowToast = savedShowToast;
     engine::LocalizationManager::Reset();
     engine::Screen::Reset();
     SceneTest::TearDown();
@@ -110,4 +113,7 @@ class LevelBookTest : public SceneTest {
     engine::InputInjector::Release(at);
     world->Step();
   }
+
+  decltype(game::HomePageLevelItem::s_ShowLevelInfo) savedShowLevelInfo;
+  decltype(game::HomeLevelItem::s_ShowToast) savedShowToast;
 };

@@ -240,6 +240,7 @@ TEST_F(LevelBookTest, TappingATileOpensTheCardOrSaysItIsLocked) {
 }
 
 TEST_F(LevelBookTest, AChosenLevelWithoutACardConnectedSaysSo) {
+  HomePageLevelItem::s_ShowLevelInfo = nullptr;
   SetCatalogue(Catalogue(3));
   Open();
   Tap(CentreOf(Tiles(0)[0]->gameActive.get()));
