@@ -30,18 +30,18 @@ namespace engine {
 class Sprite;
 class Texture2D;
 class Transform;
-}  // namespace engine
+} // namespace engine
 
 namespace game {
 
 class SceneGame : public engine::Script, public GameSceneLink {
   ENGINE_OBJECT(SceneGame, engine::Script)
- public:
+public:
   static constexpr float kScreenshotShowDelay = 0.2f;
   static constexpr float kConfettiTime = 4.f;
   static constexpr float kCameraSize = 6.68f;
-  static constexpr float kContinueTime = 60.f;  // seconds a continue gives
-  static constexpr float kWarningTime = 10.f;   // the clock blinks below this
+  static constexpr float kContinueTime = 60.f; // seconds a continue gives
+  static constexpr float kWarningTime = 10.f;  // the clock blinks below this
   static constexpr float kClaimReshowDelay = 0.5f;
   static constexpr float kSkipLoadingTime = 0.5f;
 
@@ -73,21 +73,21 @@ class SceneGame : public engine::Script, public GameSceneLink {
   int current_level = 0;
   engine::Ref<LevelModel> current_level_obj;
   game::GameMode GameMode = game::GameMode::Normal;
-  float duration = 180;   // the level's time limit, s
-  float timeRemain = 0;   // s left on the clock
-  float startTime = 0;    // real time at which the level was set up
-  bool isTimeStart = false;  // the clock runs only after the first touch
-  bool isDoneLevel = false;  // won, timed out or out of hearts: the clock stops
-  bool isComplete = false;   // the last stage has begun: the clock stops
+  float duration = 180;     // the level's time limit, s
+  float timeRemain = 0;     // s left on the clock
+  float startTime = 0;      // real time at which the level was set up
+  bool isTimeStart = false; // the clock runs only after the first touch
+  bool isDoneLevel = false; // won, timed out or out of hearts: the clock stops
+  bool isComplete = false;  // the last stage has begun: the clock stops
   bool is_warning_timer = false;
   engine::tween::Sequence sequenceWarningTimer;
-  float m_CurrentTimeScale = 1;  // 0 while paused; restored when the app resumes
+  float m_CurrentTimeScale = 1; // 0 while paused; restored when the app resumes
   int continue_time = 0;
   std::string continue_with;
   int play_count = 0;
-  int use_booster_count = 0;  // never changed; sent with the level end
+  int use_booster_count = 0; // never changed; sent with the level end
   std::shared_ptr<engine::Texture2D> bufferTexture;
-  std::function<void(bool)> resultLevel;  // nobody assigns it
+  std::function<void(bool)> resultLevel; // nobody assigns it
   float totalTime = 0;
 
   void Awake() override;
@@ -101,13 +101,14 @@ class SceneGame : public engine::Script, public GameSceneLink {
   void ShowBlockInteractor(bool is_show) override;
   void DoPauseGame() override;
   void DoResumeGame() override;
-  void OnSkipLevelByAdClick(const std::string& placement, std::function<void(bool)> callback) override;
+  void OnSkipLevelByAdClick(const std::string &placement,
+                            std::function<void(bool)> callback) override;
   void OnClickRestart() override;
 
   // ---- level starts ----
   void InitLevel();
   void DoNextLevel();
-  void DoSkipLevel(const std::string& placement);
+  void DoSkipLevel(const std::string &placement);
   void RestartLevel();
   void StartLevel();
 
@@ -118,18 +119,19 @@ class SceneGame : public engine::Script, public GameSceneLink {
   // screenshot on a second report and keeps the main interface, but is
   // ignored while the level stands lost (time-up or out of hearts).
   void OnCompleteLevelWithDelay();
-  void SetStarScore(int score, const std::vector<std::shared_ptr<engine::Sprite>>& sprites,
-                    const std::vector<std::string>& names);
+  void SetStarScore(int score,
+                    const std::vector<std::shared_ptr<engine::Sprite>> &sprites,
+                    const std::vector<std::string> &names);
   void WatchAdsClaimStar(int m_case);
   void ShowUIComplete();
-  void TrackingLevelEnd(bool is_win, const std::string& lose_cause);
+  void TrackingLevelEnd(bool is_win, const std::string &lose_cause);
 
   // ---- losses and continues ----
   void OnTimeUp();
   void OnLifeup();
   void ShowUIFail();
-  void ContinueLevelAfterRevive(const std::string& continueWith);
-  void ContinueLevelAfterReviveHeart(const std::string& continueWith);
+  void ContinueLevelAfterRevive(const std::string &continueWith);
+  void ContinueLevelAfterReviveHeart(const std::string &continueWith);
   void HideMainUI();
   void DoAddGameTime(float time);
   void Remove1Heart();
@@ -159,22 +161,22 @@ class SceneGame : public engine::Script, public GameSceneLink {
   void StartWarningTimer();
   void StopWarningTimer();
 
-  SequenceManager* Runner() const;
+  SequenceManager *Runner() const;
 
-  static void Reflect(engine::TypeBuilder<SceneGame>& t);
+  static void Reflect(engine::TypeBuilder<SceneGame> &t);
 
- private:
+private:
   void LoadLevel();
-  void SetupLevel(int level, const std::shared_ptr<LevelTemplate>& model);
+  void SetupLevel(int level, const std::shared_ptr<LevelTemplate> &model);
   void Win();
   void EndByLoss(bool outOfHearts);
-  void ContinueCommon(const std::string& continueWith);
+  void ContinueCommon(const std::string &continueWith);
   void ReportQuit();
   std::string LevelNamecode() const;
   engine::Routine CaptureScreen();
 
-  bool m_LostLevel = false;     // ended by time-up or hearts and not continued
-  bool m_QuitReported = false;  // the "quit" level end went out for this level
+  bool m_LostLevel = false;    // ended by time-up or hearts and not continued
+  bool m_QuitReported = false; // the "quit" level end went out for this level
 };
 
-}  // namespace game
+} // namespace game
