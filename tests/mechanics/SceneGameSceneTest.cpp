@@ -182,4 +182,33 @@ TEST_F(GameSceneFileTest,
   EXPECT_EQ(UnexpectedErrors(), 0);
 }
 
+TEST_F(GameSceneFileTest, TimeUpShowsItsPopupAndGivingUpTheFailScreen) {
+  ASSERT_TRUE(scene);
+  Seconds(0.5);
+  Press({3, -5, 0});
+  Frame();
+  Release({3, -5, 0});
+  Frame();
+  ASSERT_TRUE(scene->isTimeStart);
+  scene->timeRemain = 0.05f;
+  Seconds(0.8);
+  ASSERT_TRUE(scene->m_PopupTimeUp->IsShowing());
+  EXPECT_EQ(engine::Time::timeScale, 0);
+  Screenshot("scene_game_timeup");
+  scene->m_PopupTimeUp->OnClickClose();
+  Seconds(0.8);
+  EXPECT_TRUE(scene->m_UIFail->activeSelf());
+  EXPECT_TRUE(scene->btnReplay->gameObject()->activeSelf());
+  EXPECT_FALSE(scene->btnNextLevel->gameObject()->activeSelf());
+  for (engine::GameObject *b :
+       {scene->btnReplay->gameObject(),
+        scene->m_BtnHolder->transform()->Find("BtnHome")->gameObject()}) {
+    engine::Rect r = ScreenRect(b);
+    EXPECT_GE(r.height, 80.f) << b->name();
+    EXPECT_GE(r.y, 150.f) << b->name();
+  }
+  Screenshot("scene_game_failed");
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
 } // namespace
