@@ -7,6 +7,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
 #include "engine/input/InputInjector.h"
+#include "foundation/application/ApplicationManager.h"
 #include "foundation/application/GameConfigManager.h"
 #include "foundation/data/DBService.h"
 #include "foundation/data/Records.h"
@@ -174,6 +175,9 @@ TEST_F(SceneGameTest, TheClockWaitsForTheFirstTouchAndStandsStillWhilePaused) {
   float paused = s->timeRemain;
   Seconds(3);
   EXPECT_EQ(s->timeRemain, paused) << "frozen at time scale 0";
+  engine::Time::timeScale = 1;  // as the platform may leave it while in the background
+  ApplicationManager::getInstance()->OnApplicationFocus(true);
+  EXPECT_EQ(engine::Time::timeScale, 0) << "regaining focus keeps the game paused";
   s->DoResumeGame();
   EXPECT_EQ(engine::Time::timeScale, 1);
   EXPECT_FALSE(s->m_BlockInteractor->activeSelf());
