@@ -4,7 +4,7 @@
 
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/sound/SoundManager.h"
 
 namespace game {
 
@@ -115,7 +115,7 @@ void ClickHold::OnMouseDown() {
     StartActions(m_TweenFirstClick);
     firstClick = false;
   }
-  if (m_Audio) pending::SoundManager_PlayLoop(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->PlaySound(m_Audio, true, 1, false, 3);
 }
 
 void ClickHold::OnMouseDrag() { m_CurTime += engine::Time::deltaTime; }
@@ -123,11 +123,11 @@ void ClickHold::OnMouseDrag() { m_CurTime += engine::Time::deltaTime; }
 void ClickHold::OnMouseUp() {
   isHold = false;
   if (m_CurTime >= m_TotalTime) OnEndInterativeTask();
-  if (m_Audio) pending::SoundManager_StopLoop(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->StopSoundLoop(m_Audio);
 }
 
 void ClickHold::OnDisable() {
-  if (m_Audio) pending::SoundManager_StopLoop(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->StopSoundLoop(m_Audio);
 }
 
 float ClickHold::GetProgress() {

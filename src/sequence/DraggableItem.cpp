@@ -16,7 +16,9 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tweens.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/application/MyDeviceVibrationManager.h"
+#include "foundation/sound/SoundConfig.h"
+#include "foundation/sound/SoundManager.h"
 
 namespace game {
 
@@ -117,9 +119,9 @@ void DraggableItem::OnMouseDown() {
     Vector3 e = t->eulerAngles();
     tw::DORotate(t, {e.x, e.y, m_RotateAngle}, m_RotateTime);
   }
-  pending::MyDeviceVibrationManager_DoVibration(false);
+  MyDeviceVibrationManager::getInstance()->DoVibration(false);
   if (m_Audio) PlayScratchSoundFX();
-  if (isVibrationWhileActive) pending::MyDeviceVibrationManager_StartVibration(0.2f, 0);
+  if (isVibrationWhileActive) MyDeviceVibrationManager::getInstance()->StartVibration(0.2f, 0);
   m_OnStartDrag.Invoke(this);
 }
 
@@ -190,7 +192,7 @@ void DraggableItem::DoMouseUp() {
     }
   }
   if (m_Audio) StopScratchSoundFX();
-  if (isVibrationWhileActive) pending::MyDeviceVibrationManager_StopVibration();
+  if (isVibrationWhileActive) MyDeviceVibrationManager::getInstance()->StopVibration();
   m_OnEndDrag.Invoke(this);
   m_EndDrag.Invoke(this);
   if (forceInScreen && !snapToBasePos) ReturnToScreenWithAnimation();
@@ -356,24 +358,24 @@ engine::Routine DraggableItem::AnimateReturnToPosition(Vector3 target) {
 
 void DraggableItem::PlaySoundPickItem() {
   if (m_AudioOnStartDrag)
-    pending::SoundManager_PlaySound(m_AudioOnStartDrag);
+    SoundManager::getInstance()->PlaySound(m_AudioOnStartDrag, false, 1, false, 3);
   else
-    pending::SoundConfig_PlaySoundPickItem();
+    SoundConfig::getInstance()->PlaySoundPickItem();
 }
 
 void DraggableItem::PlaySoundDropItem() {
   if (m_AudioOnEndDrag)
-    pending::SoundManager_PlaySound(m_AudioOnEndDrag);
+    SoundManager::getInstance()->PlaySound(m_AudioOnEndDrag, false, 1, false, 3);
   else
-    pending::SoundConfig_PlaySoundDropItem();
+    SoundConfig::getInstance()->PlaySoundDropItem();
 }
 
 void DraggableItem::PlayScratchSoundFX() {
-  if (m_Audio) pending::SoundManager_PlayLoop(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->PlaySound(m_Audio, true, 1, false, 3);
 }
 
 void DraggableItem::StopScratchSoundFX() {
-  if (m_Audio) pending::SoundManager_StopLoop(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->StopSoundLoop(m_Audio);
 }
 
 void DraggableItem::ChangeSprite() {

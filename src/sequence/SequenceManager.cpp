@@ -15,9 +15,10 @@
 #include "foundation/data/Records.h"
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/sound/SoundConfig.h"
 #include "sequence/SceneGame.h"
 #include "tracking/GameTracking.h"
+#include "tracking/KravelAdsManager.h"
 #include "tracking/KravelFirebase_RemoteConfig.h"
 #include "engine/ui/Image.h"
 
@@ -161,7 +162,7 @@ void SequenceManager::OnEndSequence(TweenSequence* sequence) {
   if (m_Completed || !sequence || sequence != currentSequence.get()) return;
   SceneGame* scene = SceneGame::instance.get();
   int count = static_cast<int>(m_ListTweenSequence.size());
-  pending::SoundConfig_PlaySoundCompleteTask();
+  SoundConfig::getInstance()->PlaySoundCompleteTask();
   if (m_GameMode != GameMode::SortObjects && scene)
     FillBar(scene->imgProgressMain.get(), static_cast<float>(m_CurIndex + 1) / static_cast<float>(count - 1));
   tracking::GameTracking::TrackGameStepEnd(scene ? scene->current_level : 0, m_CurIndex + 1);
@@ -197,8 +198,8 @@ void SequenceManager::ShowStepInter(int step) {
       setting = m_ListTweenSequence.size() <= 3 ? config->STEP_SHOW_INTER : config->STEP_SHOW_INTER_MORE;
     SimpleLog::Log(fmt::format("Step complete: {0} - stepShowInter: {1}", step, setting));
     if (setting < 0 || setting != step) return;
-    if (pending::KravelAdsManager_IsInterstitialReady())
-      pending::KravelAdsManager_ShowAd_Interstitial("StepInter", true);
+    if (tracking::KravelAdsManager::IsInterstitialReady())
+      tracking::KravelAdsManager::ShowAd_Interstitial("StepInter", nullptr, true);
     else
       engine::Debug::Log("Interstitial not ready!");
   } catch (const std::exception& e) {
@@ -207,8 +208,8 @@ void SequenceManager::ShowStepInter(int step) {
 }
 
 void SequenceManager::FinishLevel(bool withDelay) {
-  pending::SoundConfig_StopAllMusic();
-  CallFuncDelay::CallFunc(kVictorySoundDelay, false, [] { pending::SoundConfig_PlaySoundVictory(); });
+  SoundConfig::getInstance()->StopAllMusic();
+  CallFuncDelay::CallFunc(kVictorySoundDelay, false, [] { SoundConfig::getInstance()->PlaySoundVictory(); });
   CalculateScore();
   SceneGame* scene = SceneGame::instance.get();
   if (!scene) return;

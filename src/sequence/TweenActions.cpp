@@ -12,7 +12,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/sound/SoundManager.h"
 
 namespace engine::tween {
 // Ease names as level templates write them ("m_Ease": "InOutSine").
@@ -134,7 +134,7 @@ void FlashEffect::Reflect(engine::TypeBuilder<FlashEffect>& t) {
 
 void PlayBlinkEffect::PlayAction() {
   if (m_PS) m_PS->Play();
-  if (m_Audio) pending::SoundManager_PlaySound(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->PlaySound(m_Audio, false, 1, false, 3);
 }
 
 void PlayBlinkEffect::Reflect(engine::TypeBuilder<PlayBlinkEffect>& t) {

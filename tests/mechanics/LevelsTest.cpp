@@ -65,13 +65,8 @@ class LevelsTest : public SequenceTest {
     Frame();
     EXPECT_TRUE(std::filesystem::exists(out / (name + ".png"))) << name;
   }
-  // Errors other than the calls into services this build does not have.
-  int UnexpectedErrors() const {
-    int n = 0;
-    for (auto& l : log.lines())
-      if (l.type == engine::LogType::Error && l.message.find("not built yet") == std::string::npos) ++n;
-    return n;
-  }
+  // Every error line of the run.
+  int UnexpectedErrors() const { return ErrorCount(); }
   void ExpectWon(int number) {
     SequenceManager* runner = Runner();
     EXPECT_TRUE(runner->IsLevelComplete());

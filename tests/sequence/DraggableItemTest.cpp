@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/sound/SoundConfig.h"
 #include "sequence/DraggableItem.h"
 
 using namespace game;
@@ -24,6 +25,14 @@ class DraggableTest : public SequenceTest {
   engine::Collider2D* Target(const std::string& name, Vector3 pos) { return MakeTarget(name, pos); }
   static Vector3 Pos(DraggableItem* i) { return i->transform()->position(); }
   // How many probe actions have been started so far.
+  void SetUp() override {
+    SequenceTest::SetUp();
+    pick = TestClip("pick");
+    drop = TestClip("drop");
+    game::SoundConfig::getInstance()->sfx_pick_item = pick;
+    game::SoundConfig::getInstance()->sfx_drop_item = drop;
+  }
+  std::shared_ptr<engine::AudioClip> pick, drop;
   size_t Starts() const {
     return static_cast<size_t>(std::count_if(trace.begin(), trace.end(),
                                              [](auto& s) { return s.find(" start@") != std::string::npos; }));
@@ -39,8 +48,9 @@ TEST_F(DraggableTest, AnInactiveItemIgnoresPressDragAndRelease) {
   Drag({0, 0, 0}, {2, 1, 0});
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(Pos(item), (Vector3{0, 0, 0}));
-  EXPECT_EQ(ErrorCount("PlaySoundPickItem"), 0) << "no feedback either";
-  EXPECT_EQ(ErrorCount("PlaySoundDropItem"), 0);
+  EXPECT_EQ(OneShotsOf(pick), 0) << "no feedback either";
+  EXPECT_EQ(OneShotsOf(drop), 0);
+  EXPECT_EQ(Pulses(platform::HapticPulse::Kind::Pop), 0);
 }
 
 TEST_F(DraggableTest, MovementRules) {
@@ -103,9 +113,9 @@ TEST_F(DraggableTest, CallbacksComeAfterTheFeedbackTheyFollow) {
   EXPECT_EQ(order, (std::vector<std::string>{"OnStartDrag dragging=1 starts=1", "OnUpdatePosition",
                                              "OnTriggerEnter starts=2", "OnUpdatePosition",
                                              "OnEndDrag dragging=0 starts=3", "EndDrag"}));
-  EXPECT_EQ(ErrorCount("SoundConfig.PlaySoundPickItem: not built yet"), 1);
-  EXPECT_EQ(ErrorCount("SoundConfig.PlaySoundDropItem: not built yet"), 1);
-  EXPECT_EQ(ErrorCount("MyDeviceVibrationManager.DoVibration: not built yet"), 1);
+  EXPECT_EQ(OneShotsOf(pick), 1) << "the shared pick cue";
+  EXPECT_EQ(OneShotsOf(drop), 1) << "the shared drop cue";
+  EXPECT_EQ(Pulses(platform::HapticPulse::Kind::Pop), 1) << "one weak pulse on press";
 }
 
 TEST_F(DraggableTest, TriggerContactsComeFromTheDragColliderOnly) {
@@ -137,7 +147,7 @@ TEST_F(DraggableTest, ReleaseItemSilencesTheNextRelease) {
   Frame();
   Drag({0, 0, 0}, {1, 0, 0});
   EXPECT_EQ(ends, 0);
-  EXPECT_EQ(ErrorCount("PlaySoundDropItem"), 0);
+  EXPECT_EQ(OneShotsOf(drop), 0);
   EXPECT_EQ(Pos(item), (Vector3{0, 0, 0})) << "not dragging, so not following";
 }
 

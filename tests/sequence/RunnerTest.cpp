@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/application/GameConfigManager.h"
 #include "foundation/application/GameSetting.h"
+#include "foundation/sound/SoundConfig.h"
 #include "foundation/data/DBService.h"
 #include "foundation/data/Records.h"
 #include "sequence/SceneGame.h"
@@ -150,8 +151,6 @@ TEST_F(RunnerTest, StageInterstitialRule) {
     Level(c.stages);
     level->StartLevel();
     waits[c.endedStage]->OnEndInterativeTask();
-    bool asked = log.Count(engine::LogType::Error, "KravelAdsManager.IsInterstitialReady: not built yet") == 1;
-    EXPECT_EQ(asked, c.expectOffer);
     EXPECT_EQ(log.Contains("Interstitial not ready!"), c.expectOffer);
     if (c.unlocked >= 2) {
       EXPECT_TRUE(log.Contains("Step complete: 0 - stepShowInter: " + std::to_string(c.stepSetting)));
@@ -191,20 +190,30 @@ TEST_F(RunnerTest, CompletionWithAndWithoutTheEndingDelay) {
 }
 
 TEST_F(RunnerTest, TheVictorySoundComesOneSecondAfterTheScore) {
-  Scene();
+  auto victory = TestClip("victory");
+  SoundConfig::getInstance()->sfx_popup_victory = victory;
+  auto* scene = Scene();
+  scene->m_UIComplete = WinScreen(scene->gameObject());
+  ASSERT_TRUE(scene->m_UIComplete);
+  scene->m_UIComplete->m_TotalScore = 1;
   Level(1);
   level->StartLevel();
+  ASSERT_TRUE(SoundConfig::getInstance()->currentMusic) << "the scene plays the level music";
   waits[0]->OnEndInterativeTask();
-  EXPECT_EQ(ErrorCount("SoundConfig.StopAllMusic: not built yet"), 1);
-  EXPECT_EQ(ErrorCount("UIGameWin.ResetData: not built yet"), 1) << "the score reached the win screen";
-  EXPECT_EQ(ErrorCount("UIGameWin.SetScore"), 0) << "three stars list no extras";
+  EXPECT_FALSE(SoundConfig::getInstance()->currentMusic) << "all music stopped";
+  EXPECT_EQ(scene->m_UIComplete->m_TotalScore, 3) << "the score reached the win screen";
+  EXPECT_TRUE(scene->m_UIComplete->m_ListOptionalItemName.empty()) << "three stars list no extras";
+  EXPECT_FALSE(scene->m_UIComplete->m_OnClaimAdsReward);
   Seconds(0.95);
-  EXPECT_EQ(ErrorCount("SoundConfig.PlaySoundVictory: not built yet"), 0);
+  EXPECT_EQ(OneShotsOf(victory), 0);
   Seconds(0.1);
-  EXPECT_EQ(ErrorCount("SoundConfig.PlaySoundVictory: not built yet"), 1);
+  EXPECT_EQ(OneShotsOf(victory), 1);
 }
 
 TEST_F(RunnerTest, EndReportsOfOtherStagesOrAfterTheWinAreIgnored) {
+  auto task = TestClip("task"), victory = TestClip("victory");
+  SoundConfig::getInstance()->sfx_complete_task = task;
+  SoundConfig::getInstance()->sfx_popup_victory = victory;
   auto* scene = Scene();
   auto* runner = Level(2);
   level->StartLevel();
@@ -217,7 +226,9 @@ TEST_F(RunnerTest, EndReportsOfOtherStagesOrAfterTheWinAreIgnored) {
   runner->OnEndSequence(stage1);  // a second end of the last stage
   EXPECT_EQ(runner->m_CurIndex, 2);
   EXPECT_EQ(Events("step_end").size(), 2u);
-  EXPECT_EQ(ErrorCount("SoundConfig.StopAllMusic"), 1);
+  EXPECT_EQ(OneShotsOf(task), 2) << "one complete-task cue per stage";
+  Seconds(1.1);
+  EXPECT_EQ(OneShotsOf(victory), 1) << "one victory";
 }
 
 TEST_F(RunnerTest, ClaimedRewardCasesStartTheirLists) {
@@ -300,6 +311,7 @@ class WinTest : public RunnerTest {
     scene->m_PanelConfetti = Obj("Confetti", scene->gameObject());
     scene->m_PanelConfetti->SetActive(false);
     scene->imgScreenShot = engine::GameObject::CreateUI("Shot")->AddComponent<engine::Image>();
+    scene->m_UIComplete = WinScreen(scene->gameObject());
     scene->current_level = 5;
     Level(1);
     scene->current_level_obj = level;
@@ -338,8 +350,7 @@ TEST_F(WinTest, TheWinScreenComesAfterTheCaptureWithTheButtonsAndConfetti) {
   ASSERT_TRUE(scene->imgScreenShot->sprite);
   EXPECT_EQ(scene->imgScreenShot->sprite->texture, scene->bufferTexture);
   EXPECT_TRUE(scene->imgScreenShot->preserveAspect);
-  EXPECT_EQ(ErrorCount("UIGameWin.Show: not built yet"), 1);
-  EXPECT_EQ(ErrorCount("KravelAdsManager.ShowAd_MRECBanner: not built yet"), 1);
+  EXPECT_TRUE(scene->m_UIComplete->gameObject()->activeSelf()) << "the win screen shows";
   EXPECT_TRUE(scene->m_PanelConfetti->activeSelf());
   Seconds(4.1);
   EXPECT_FALSE(scene->m_PanelConfetti->activeSelf());

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/sound/SoundManager.h"
+#include "platform/Haptics.h"
 #include "sequence/DraggableItem.h"
 #include "sequence/SceneGame.h"
 #include "sequence/SequenceManager.h"
@@ -158,6 +164,33 @@ class SequenceTest : public testsupport::LevelWorldTest {
     level->TEST_MODE = false;
     level->namecode = namecode;
     return Add<game::SequenceManager>(root, "Runner");
+  }
+  // A silent clip long enough to be seen playing for the whole test.
+  static std::shared_ptr<engine::AudioClip> TestClip(const std::string& name, float seconds = 30) {
+    return engine::AudioClip::Create(name, static_cast<int>(seconds * 8000), 1, 8000);
+  }
+  // One-shots of `clip` the sound manager handed out and that still play.
+  static int OneShotsOf(const std::shared_ptr<engine::AudioClip>& clip) {
+    int n = 0;
+    if (auto* sm = game::SoundManager::Instance())
+      for (auto& s : sm->UnloopAudioSources)
+        if (s && s->clip == clip && s->isPlaying()) ++n;
+    return n;
+  }
+  // Haptic pulses of `kind` given so far.
+  static int Pulses(platform::HapticPulse::Kind kind) {
+    int n = 0;
+    for (auto& p : platform::Haptics::Recorded())
+      if (p.kind == kind) ++n;
+    return n;
+  }
+  // The packaged win screen, inactive, under `parent`.
+  static game::UIGameWin* WinScreen(engine::GameObject* parent) {
+    auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/UI/Ingame/UIGameWin");
+    engine::GameObject* go = prefab ? prefab->Instantiate(parent->transform()) : nullptr;
+    if (!go) return nullptr;
+    go->SetActive(false);
+    return go->GetComponent<game::UIGameWin>();
   }
   // A game scene with two bars.
   game::SceneGame* Scene() {
