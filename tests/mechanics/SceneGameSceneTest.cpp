@@ -75,14 +75,11 @@ protected:
     engine::RectTransform *rt = go->rectTransform();
     return engine::TransformedBounds(engine::ScreenMatrix(*rt), rt->rect());
   }
-  // Error lines other than the interface's report of a hook that the
-  // program connects (button sounds, banners); each is printed.
+  // Error lines of the run; each is printed.
   int UnexpectedErrors() const {
     int n = 0;
     for (auto &l : log.lines())
-      if (l.type == engine::LogType::Error &&
-          l.message.find("is not connected in this build") ==
-              std::string::npos) {
+      if (l.type == engine::LogType::Error) {
         ++n;
         ADD_FAILURE() << l.message;
       }

@@ -9,22 +9,13 @@
 #include "engine/tween/Shortcuts.UI.h"
 #include "engine/tween/Tweens.h"
 #include "tracking/GameTracking.h"
+#include "tracking/KravelAdsManager.h"
 #include "ui/popup/PopupManager.h"
 
 namespace game {
 
 using namespace engine::tween;
 
-namespace {
-// The studio ads front has no medium-rectangle banner call yet, so the
-// banner that accompanies the overlay is left out; said once per run.
-void MRecBannerUnavailable() {
-  static bool said = false;
-  if (said) return;
-  said = true;
-  engine::Debug::LogWarning("PopupScreenTransition: the medium-rectangle banner is not available in this build");
-}
-}  // namespace
 
 PopupScreenTransition* PopupScreenTransition::getInstance() {
   if (instance) return instance.get();
@@ -83,7 +74,7 @@ void PopupScreenTransition::Show(float timeWait, std::function<void()> onAppearF
   m_AppearTask = StartCoroutine(IEAppear());
   tracking::GameTracking::Track_LoadingStart();
   TIME_LOADING = engine::Time::unscaledTime;
-  MRecBannerUnavailable();
+  tracking::KravelAdsManager::ShowAd_MRECBanner();
 }
 
 engine::Routine PopupScreenTransition::IEAppear() {
@@ -116,6 +107,7 @@ engine::Routine PopupScreenTransition::IEHide() {
     DOFade(m_ImgBG.get(), 0, 0.5f).SetUpdate(true);
   }
   if (m_Anim && m_Anim->AnimationState()) m_Anim->AnimationState()->SetAnimation(0, m_AnimDisappear, false);
+  tracking::KravelAdsManager::HideAd_MRECBanner();
   if (m_OnHide) m_OnHide();
   tracking::GameTracking::Track_LoadingComplete(static_cast<int>(engine::Time::unscaledTime - TIME_LOADING));
   co_await engine::RealSeconds{1};
