@@ -17,6 +17,7 @@
 #include "sequence/PendingFronts.h"
 #include "sequence/SequenceManager.h"
 #include "tracking/GameTracking.h"
+#include "tracking/KravelAdsManager.h"
 #include "tracking/MyPartnerBridge_Tracking.h"
 
 namespace game {
@@ -133,6 +134,23 @@ void SceneGame::ShowUIComplete() {
   });
 }
 
+void SceneGame::ShowBlockInteractor(bool is_show) {
+  if (m_BlockInteractor) m_BlockInteractor->SetActive(is_show);
+}
+
+void SceneGame::DoPauseGame() {
+  m_CurrentTimeScale = 0;
+  engine::Time::timeScale = 0;
+  ShowBlockInteractor(true);
+}
+
+void SceneGame::DoResumeGame() {
+  m_CurrentTimeScale = 1;
+  engine::Time::timeScale = 1;
+  ShowBlockInteractor(false);
+  tracking::KravelAdsManager::HideAd_MRECBanner();
+}
+
 void SceneGame::Reflect(engine::TypeBuilder<SceneGame>& t) {
   t.Field("m_MainGameUI", &SceneGame::m_MainGameUI)
       .Field("m_BtnHolder", &SceneGame::m_BtnHolder)
@@ -145,7 +163,11 @@ void SceneGame::Reflect(engine::TypeBuilder<SceneGame>& t) {
       .Field("imgScreenShot", &SceneGame::imgScreenShot)
       .Field("current_level", &SceneGame::current_level)
       .Field("isDoneLevel", &SceneGame::isDoneLevel)
-      .Field("isComplete", &SceneGame::isComplete);
+      .Field("isComplete", &SceneGame::isComplete)
+      .Field("m_CurrentTimeScale", &SceneGame::m_CurrentTimeScale)
+      .Field("m_BlockInteractor", &SceneGame::m_BlockInteractor)
+      .Field("m_CookingProgress", &SceneGame::m_CookingProgress)
+      .Field("m_ImgProgress", &SceneGame::m_ImgProgress);
 }
 
 ENGINE_REGISTER(SceneGame)

@@ -51,6 +51,13 @@ class SceneGame : public engine::Script {
   int play_count = 0;
   int use_booster_count = 0;
   std::shared_ptr<engine::Texture2D> bufferTexture;
+  // The time scale the game wants: 0 while paused, 1 otherwise.
+  float m_CurrentTimeScale = 1;
+  // The full-screen input blocker shown while paused.
+  engine::Ref<engine::GameObject> m_BlockInteractor;
+  // The shared cooking bar: its root object and its fill image.
+  engine::Ref<engine::GameObject> m_CookingProgress;
+  engine::Ref<engine::Image> m_ImgProgress;
 
   void Awake() override;
   // The win reported by the level runner; a second report is ignored.
@@ -62,6 +69,12 @@ class SceneGame : public engine::Script {
                     const std::vector<std::string>& names);
   void TrackingLevelEnd(bool is_win, const std::string& lose_cause);
   void ShowUIComplete();
+  // Shows or hides the input blocker, when there is one.
+  void ShowBlockInteractor(bool is_show);
+  // Time scale 0 and the input blocker on.
+  void DoPauseGame();
+  // Time scale 1, the input blocker off and the medium-rectangle banner hidden.
+  void DoResumeGame();
 
   static void Reflect(engine::TypeBuilder<SceneGame>& t);
 
