@@ -170,7 +170,10 @@ TEST_F(FlowTest, ThresholdCounterTable) {
     auto* add = Add<TriggerTweenAddValue>(Obj("Add"), "Add");
     add->triggerOnThreshold = counter;
     add->valueToAdd = 1;
-    auto count = [&] { return static_cast<int>(std::count_if(trace.begin(), trace.end(), [](auto& l) { return l.rfind("OnTrigger0 start", 0) == 0; })); };
+    auto count = [&] {
+      return static_cast<int>(
+          std::count_if(trace.begin(), trace.end(), [](auto& l) { return l.rfind("OnTrigger0 start", 0) == 0; }));
+    };
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
       add->PlayAction();
@@ -342,7 +345,7 @@ TEST_F(TapRunnerTest, ASwitchAlternatesItsListsAndReportsItsStateToItsGate) {
   GameObject* go = Obj("Switch");
   go->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
   auto* sw = go->AddComponent<OnClickWithCondition>();
-  std::vector<ProbeAction *> on, off;
+  std::vector<ProbeAction*> on, off;
   sw->m_TweenActivateHolder = Holder("On", 1, &on);
   sw->m_TweenDeActivateHolder = Holder("Off", 1, &off);
   sw->m_TweenDeActivateHolder->SetActive(false);  // inactive actions are collected too
@@ -368,7 +371,7 @@ TEST_F(TriggerRunnerTest, OnlyTheTargetColliderStartsTheEnterListAndOnlyOnce) {
   engine::Collider2D* zone = MakeTarget("Zone", {2, 0, 0});
   auto* runner = zone->gameObject()->AddComponent<TweenOnTriggerCollision>();
   runner->m_TargetCollider = tool->m_DragCollider->GetComponent<engine::BoxCollider2D>();
-  std::vector<ProbeAction *> enter, exit;
+  std::vector<ProbeAction*> enter, exit;
   runner->m_TweenEnterHolder = Holder("Enter", 1, &enter);
   runner->m_TweenExitHolder = Holder("Exit", 1, &exit);
   Frames(2);

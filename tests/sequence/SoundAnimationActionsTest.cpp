@@ -89,15 +89,18 @@ TEST_F(AnimationActionsTest, EndTimesTable) {
   };
   const std::vector<Case> cases = {
       {"a loop ends after m_Time", [](RunAnimation* a) { a->isLoop = true; }, true, 1},
-      {"a loop with no time never ends", [](RunAnimation* a) {
+      {"a loop with no time never ends",
+       [](RunAnimation* a) {
          a->isLoop = true;
          a->m_Time = 0;
-       }, true, -1},
+       },
+       true, -1},
       {"an empty list ends at once", [](RunAnimation* a) { a->skeletonAnimation.clear(); }, true, 0},
       {"no animation name ends at once", [](RunAnimation* a) { a->anim_name.clear(); }, true, 0},
       {"effects off end after 2 s", {}, false, 2},
       {"effects off are ignored on request", [](RunAnimation* a) { a->ignoreVFXSetting = true; }, false, 1},
-      {"an unset last entry does not hold the step", [](RunAnimation* a) { a->skeletonAnimation.emplace_back(); }, true, 1},
+      {"an unset last entry does not hold the step", [](RunAnimation* a) { a->skeletonAnimation.emplace_back(); }, true,
+       1},
       {"a delay comes first", [](RunAnimation* a) { a->m_Delay = 0.5f; }, true, 1.5},
   };
   for (const auto& c : cases) {
