@@ -5,6 +5,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Serialize.h"
 #include "foundation/utils/SimpleLog.h"
+#include "sequence/OnClickRunTween.h"
+#include "sequence/OnClickWithCondition.h"
+#include "sequence/OneTimeTween.h"
+#include "sequence/OptionalAdsNoTween.h"
 
 namespace game {
 
@@ -16,6 +20,14 @@ ENGINE_ENUM(ComparisonType, {ComparisonType::Equals, "Equals"}, {ComparisonType:
             {ComparisonType::EndsWith, "EndsWith"})
 
 void CheckTweenCondition::Start() {
+  engine::Ref<CheckTweenCondition> gate = this;
+  auto install = [gate](ConditionSource* source) {
+    source->AssignConditionReport([gate](bool v) {
+      if (gate) gate->SetCondition(v);
+    });
+  };
+  if (m_OnClickCondition) install(m_OnClickCondition.get());
+  if (m_OnClickRunTween) install(m_OnClickRunTween.get());
   if (m_DragObject) {
     auto* source = dynamic_cast<ConditionSource*>(m_DragObject.get());
     if (source) {
@@ -28,12 +40,18 @@ void CheckTweenCondition::Start() {
                           m_DragObject->GetType().name + ", which reports no outcome");
     }
   }
+  if (m_OneTimeTween) install(m_OneTimeTween.get());
+  if (m_OptionalAds) install(m_OptionalAds.get());
 }
 
 void CheckTweenCondition::Reflect(engine::TypeBuilder<CheckTweenCondition>& t) {
   t.Field("m_Valid", &CheckTweenCondition::m_Valid)
       .Field("m_ExecuteTween", &CheckTweenCondition::m_ExecuteTween)
       .Field("m_DragObject", &CheckTweenCondition::m_DragObject)
+      .Field("m_OnClickCondition", &CheckTweenCondition::m_OnClickCondition)
+      .Field("m_OnClickRunTween", &CheckTweenCondition::m_OnClickRunTween)
+      .Field("m_OneTimeTween", &CheckTweenCondition::m_OneTimeTween)
+      .Field("m_OptionalAds", &CheckTweenCondition::m_OptionalAds)
       .Field("count", &CheckTweenCondition::count)
       .Method("SetCondition", &CheckTweenCondition::SetCondition)
       .Method("SetCondition2", &CheckTweenCondition::SetCondition2);

@@ -12,6 +12,11 @@
 
 namespace game {
 
+class OnClickWithCondition;
+class OnClickRunTween;
+class OneTimeTween;
+class OptionalAdsNoTween;
+
 // A step whose outcome a gate can follow: the gate assigns the one callback
 // (replacing what was there) that the step invokes with its outcome.
 class ConditionSource {
@@ -27,6 +32,12 @@ class CheckTweenCondition : public engine::Script {
   engine::Ref<TweenEventModel> m_ExecuteTween;  // not read
   // The drag-onto-target step whose success opens the gate.
   engine::Ref<InteractiveItem> m_DragObject;
+  // Further sources: a tap switch, a tap cycle's done report, a one-time
+  // action's availability and an optional extra's lock.
+  engine::Ref<OnClickWithCondition> m_OnClickCondition;
+  engine::Ref<OnClickRunTween> m_OnClickRunTween;
+  engine::Ref<OneTimeTween> m_OneTimeTween;
+  engine::Ref<OptionalAdsNoTween> m_OptionalAds;
   int count = 0;
 
   // Installs the gate on its sources.

@@ -16,6 +16,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "foundation/sound/SoundConfig.h"
+#include "sequence/OptionalAdsNoTween.h"
 #include "sequence/SceneGame.h"
 #include "tracking/GameTracking.h"
 #include "tracking/KravelAdsManager.h"
@@ -230,6 +231,12 @@ void SequenceManager::CalculateScore() {
   std::vector<std::shared_ptr<engine::Sprite>> sprites;
   std::vector<std::string> names;
   m_TotalStar = 3;
+  for (auto& extra : m_OptionalAds) {
+    if (!extra || extra->m_HadWatchAds) continue;
+    m_TotalStar -= 1;
+    sprites.push_back(extra->m_ImageOptionIngredient);
+    names.push_back(extra->m_ItemName);
+  }
   if (SceneGame* scene = SceneGame::instance.get()) scene->SetStarScore(m_TotalStar, sprites, names);
 }
 
@@ -266,6 +273,7 @@ void SequenceManager::Reflect(engine::TypeBuilder<SequenceManager>& t) {
       .Field("m_CurIndex", &SequenceManager::m_CurIndex)
       .Field("m_TotalSortingItem", &SequenceManager::m_TotalSortingItem)
       .Field("m_CurSortingItemDone", &SequenceManager::m_CurSortingItemDone)
+      .Field("m_OptionalAds", &SequenceManager::m_OptionalAds)
       .Field("m_TotalStar", &SequenceManager::m_TotalStar)
       .Field("totalStep", &SequenceManager::totalStep)
       .Field("level_namecode", &SequenceManager::level_namecode)

@@ -60,6 +60,8 @@ class LevelModel : public engine::Script {
   static void Reflect(engine::TypeBuilder<LevelModel>& t);
 };
 
+class OptionalAdsNoTween;
+
 class SequenceManager : public engine::Script {
   ENGINE_OBJECT(SequenceManager, engine::Script)
  public:
@@ -83,6 +85,8 @@ class SequenceManager : public engine::Script {
   bool firstOpen = false;
   std::vector<engine::Ref<TweenEventModel>> m_ListTweenClaimAdsReward2;
   std::vector<engine::Ref<TweenEventModel>> m_ListTweenClaimAdsReward3;
+  // The level's optional extras; each one left locked costs a star.
+  std::vector<engine::Ref<OptionalAdsNoTween>> m_OptionalAds;
   int m_TotalStar = 3;
   int totalStep = 0;
 

@@ -6,14 +6,71 @@
 #include "engine/particles/ParticlesTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/skeleton/SkeletonTypes.h"
+#include "sequence/AnimFoodFloating.h"
+#include "sequence/BookCurl.h"
+#include "sequence/BookCurlObject.h"
+#include "sequence/ChangeSprite.h"
 #include "sequence/CheckTweenCondition.h"
+#include "sequence/ChooseOption.h"
+#include "sequence/ChooseOptionItem.h"
 #include "sequence/ClickObject.h"
+#include "sequence/CountDownTime.h"
+#include "sequence/CountDownTimeByText.h"
+#include "sequence/CountDownTimeUI.h"
+#include "sequence/DestroyGameObject.h"
 #include "sequence/DraggableItem.h"
+#include "sequence/FailBox.h"
+#include "sequence/FlagStepObject.h"
+#include "sequence/ForceDoneInteractiveItem.h"
+#include "sequence/ForceDoneTween.h"
+#include "sequence/OnClickRunTween.h"
+#include "sequence/OnClickWithCondition.h"
+#include "sequence/OneTimeTween.h"
+#include "sequence/OptionalAdsNoTween.h"
+#include "sequence/PageCurlBook.h"
+#include "sequence/PlayAudio.h"
+#include "sequence/PlayAudioWithDelayTime.h"
+#include "sequence/PlayParticle.h"
+#include "sequence/PlaySkeletonAnim.h"
+#include "sequence/RemoteRunAnimation.h"
+#include "sequence/RemoteTween.h"
+#include "sequence/RemoveTweenSequence.h"
+#include "sequence/RunAnimation.h"
 #include "sequence/SceneGame.h"
+#include "sequence/ScheduleShowSprite.h"
 #include "sequence/SequenceManager.h"
+#include "sequence/SetActiveClickObjectItem.h"
+#include "sequence/SetActiveDraggableItem.h"
+#include "sequence/SetActiveGameObject.h"
+#include "sequence/SetActiveTweenEventModel.h"
+#include "sequence/SetChildGameObject.h"
+#include "sequence/SetDefaultObject.h"
+#include "sequence/SetEnableAnimFoodFloating.h"
+#include "sequence/SetEnableCollider.h"
+#include "sequence/SetEnableMoveToBasePos.h"
+#include "sequence/SetEnableSprite.h"
+#include "sequence/SetLockMoveDraggableItem.h"
+#include "sequence/SetMaskInteraction.h"
+#include "sequence/SetScratchObjectInputEnable.h"
+#include "sequence/SetSpriteLayer.h"
+#include "sequence/SetTimescaleAnimation.h"
+#include "sequence/ShowClockCountdown.h"
+#include "sequence/SkeletonSkinManager.h"
+#include "sequence/SkipTween.h"
+#include "sequence/StartTweenEventModel.h"
+#include "sequence/StopAnimationForce.h"
+#include "sequence/StopParticleForce.h"
+#include "sequence/StopPlayAudioWithDelayTime.h"
+#include "sequence/StopSoundImmediately.h"
+#include "sequence/StopSoundLoop.h"
+#include "sequence/TrackFirstJourneyObject.h"
+#include "sequence/TriggerTweenAddValue.h"
+#include "sequence/TriggerTweenOnThreshold.h"
 #include "sequence/TweenActions.h"
 #include "sequence/TweenEventModel.h"
+#include "sequence/TweenOnTriggerCollision.h"
 #include "sequence/TweenSequence.h"
+#include "sequence/WaitMs.h"
 #include "ui/UiTypes.h"
 
 namespace game {
@@ -79,6 +136,68 @@ void RegisterSequenceTypes() {
   ResizeSpriteSlice::StaticType();
   ReduceLayer::StaticType();
   ShakeObject::StaticType();
+  // Choice steps.
+  ChooseOptionItem::StaticType();
+  ChooseOption::StaticType();
+  OptionalAdsNoTween::StaticType();
+  PageCurlBook::StaticType();
+  BookCurl::StaticType();
+  BookCurlObject::StaticType();
+  // Countdowns.
+  CountDownTime::StaticType();
+  CountDownTimeByText::StaticType();
+  CountDownTimeUI::StaticType();
+  ShowClockCountdown::StaticType();
+  // Object and state actions.
+  AnimFoodFloating::StaticType();
+  SetActiveGameObject::StaticType();
+  SetActiveClickObjectItem::StaticType();
+  SetActiveDraggableItem::StaticType();
+  SetActiveTweenEventModel::StaticType();
+  SetChildGameObject::StaticType();
+  SetDefaultObject::StaticType();
+  SetEnableAnimFoodFloating::StaticType();
+  SetEnableCollider::StaticType();
+  SetEnableSprite::StaticType();
+  SetEnableMoveToBasePos::StaticType();
+  SetLockMoveDraggableItem::StaticType();
+  SetMaskInteraction::StaticType();
+  SetTimescaleAnimation::StaticType();
+  SetScratchObjectInputEnable::StaticType();
+  SetSpriteLayer::StaticType();
+  ChangeSprite::StaticType();
+  DestroyGameObject::StaticType();
+  RemoveTweenSequence::StaticType();
+  ScheduleShowSprite::StaticType();
+  // Sound, particle and animation actions.
+  PlayAudio::StaticType();
+  StopSoundImmediately::StaticType();
+  StopSoundLoop::StaticType();
+  PlayAudioWithDelayTime::StaticType();
+  StopPlayAudioWithDelayTime::StaticType();
+  PlayParticle::StaticType();
+  StopParticleForce::StaticType();
+  RunAnimation::StaticType();
+  StopAnimationForce::StaticType();
+  RemoteRunAnimation::StaticType();
+  SkeletonSkinManager::StaticType();
+  PlaySkeletonAnim::StaticType();
+  // Flow control and runners.
+  WaitMs::StaticType();
+  ForceDoneInteractiveItem::StaticType();
+  ForceDoneTween::StaticType();
+  SkipTween::StaticType();
+  StartTweenEventModel::StaticType();
+  TriggerTweenOnThreshold::StaticType();
+  TriggerTweenAddValue::StaticType();
+  OneTimeTween::StaticType();
+  RemoteTween::StaticType();
+  FlagStepObject::StaticType();
+  TrackFirstJourneyObject::StaticType();
+  OnClickRunTween::StaticType();
+  OnClickWithCondition::StaticType();
+  TweenOnTriggerCollision::StaticType();
+  FailBox::StaticType();
 }
 
 }  // namespace game

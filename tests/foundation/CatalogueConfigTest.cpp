@@ -78,22 +78,22 @@ TEST_F(FoundationTest, JourneyProgressIsSavedAtOnce) {
   auto* gdm = GameDataManager::getInstance();
   gdm->LoadGameDataAsync(nullptr, false);
   world->StepFrames(2);
-  ASSERT_EQ(gdm->LevelsModel.size(), 3u);
-  gdm->SetCurrentLevel(5);  // wraps to template 2, number stays 5
+  ASSERT_EQ(gdm->LevelsModel.size(), 5u);
+  gdm->SetCurrentLevel(7);  // wraps to template 2, number stays 7
   EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_ramen");
-  GameDataManager::SetLevelStar(5, 3);
-  GameDataManager::SetLevelStar(5, 1);  // the best stays
-  EXPECT_EQ(gdm->CountLevelPlay(5), 1);
-  EXPECT_EQ(gdm->CountLevelPlay(5), 2);
+  GameDataManager::SetLevelStar(7, 3);
+  GameDataManager::SetLevelStar(7, 1);  // the best stays
+  EXPECT_EQ(gdm->CountLevelPlay(7), 1);
+  EXPECT_EQ(gdm->CountLevelPlay(7), 2);
   gdm->SetCurrentLevel(2);  // never lowers the unlocked level
 
   Restart();
   DBService::getInstance();
   auto g = DBHelper::GetGameData();
   EXPECT_EQ(g->level, 2);
-  EXPECT_EQ(g->unlocked_level, 5);
-  EXPECT_EQ(g->data->level_play_star.at(5), 3);
-  EXPECT_EQ(g->data->GetLevelPlayCount(5), 2);
+  EXPECT_EQ(g->unlocked_level, 7);
+  EXPECT_EQ(g->data->level_play_star.at(7), 3);
+  EXPECT_EQ(g->data->GetLevelPlayCount(7), 2);
 }
 
 TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
@@ -110,7 +110,7 @@ TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
   gdm->SetCurrentLevel(96);
   gdm->NextLevel();
   EXPECT_EQ(gdm->m_CurrentLevelNumber, 97);
-  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_icecream");  // 97 plays the first template again
+  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_ramen");  // 97 plays the second of the five templates again
 }
 
 TEST_F(FoundationTest, ConfigurationPrecedence) {

@@ -1,0 +1,16 @@
+#pragma once
+// A step action that holds its step for m_Time seconds of scaled time (its
+// m_Delay is not used).
+#include "sequence/TweenEventModel.h"
+
+namespace game {
+
+class ShowClockCountdown : public TweenEventModel {
+  ENGINE_OBJECT(ShowClockCountdown, TweenEventModel)
+ public:
+  engine::Routine IETween() override;
+
+  static void Reflect(engine::TypeBuilder<ShowClockCountdown>& t);
+};
+
+}  // namespace game
