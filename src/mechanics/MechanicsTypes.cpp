@@ -2,6 +2,15 @@
 
 #include "mechanics/CustomTween.h"
 #include "mechanics/DragObject.h"
+#include "mechanics/DragStep.h"
+#include "mechanics/DragObjectHold.h"
+#include "mechanics/DragCollider.h"
+#include "mechanics/DragColliderTarget.h"
+#include "mechanics/CutSpriteByDragProgress.h"
+#include "mechanics/DragObjectMultiTargetSlot.h"
+#include "mechanics/DragObjectMultiDragItem.h"
+#include "mechanics/DragObjectMulti.h"
+#include "mechanics/DragObjectMulti2.h"
 #include "sequence/SequenceTypes.h"
 
 namespace game {
@@ -16,6 +25,15 @@ void RegisterMechanicsTypes() {
   DragHoverObject::StaticType();
   DragRotateObject::StaticType();
   CustomTween::StaticType();
+  DragStep::StaticType();
+  DragObjectHold::StaticType();
+  DragCollider::StaticType();
+  DragColliderTarget::StaticType();
+  CutSpriteByDragProgress::StaticType();
+  DragObjectMultiTargetSlot::StaticType();
+  DragObjectMultiDragItem::StaticType();
+  DragObjectMulti::StaticType();
+  DragObjectMulti2::StaticType();
 }
 
 }  // namespace game
