@@ -11,6 +11,23 @@
 #include "mechanics/DragObjectMultiDragItem.h"
 #include "mechanics/DragObjectMulti.h"
 #include "mechanics/DragObjectMulti2.h"
+#include "mechanics/DragObjectMultiInOrderSlot.h"
+#include "mechanics/DragObjectMultiInOrderItem.h"
+#include "mechanics/DragObjectMultiInOrder.h"
+#include "mechanics/DragMultiSlotTargetSlot.h"
+#include "mechanics/DraggableItemMultiSlot.h"
+#include "mechanics/DragObjectMultiSlot.h"
+#include "mechanics/DraggableItemWithoutSequence.h"
+#include "mechanics/DragObjectExecuteDragMultiItem.h"
+#include "mechanics/MultiObjectByDraggableItem.h"
+#include "mechanics/MultiObjectTargetSlotByDraggaleItem.h"
+#include "mechanics/DragMultiObjectByDraggableItem.h"
+#include "mechanics/DragMultiWithoutSequence.h"
+#include "mechanics/CollectObjectItem.h"
+#include "mechanics/CollectObject.h"
+#include "mechanics/CreateCollectObjectItem.h"
+#include "mechanics/ChooseItemByDraggleObject.h"
+#include "mechanics/ChooseOptionByDraggableObject.h"
 #include "sequence/SequenceTypes.h"
 
 namespace game {
@@ -34,6 +51,23 @@ void RegisterMechanicsTypes() {
   DragObjectMultiDragItem::StaticType();
   DragObjectMulti::StaticType();
   DragObjectMulti2::StaticType();
+  DragObjectMultiInOrderSlot::StaticType();
+  DragObjectMultiInOrderItem::StaticType();
+  DragObjectMultiInOrder::StaticType();
+  DragMultiSlotTargetSlot::StaticType();
+  DraggableItemMultiSlot::StaticType();
+  DragObjectMultiSlot::StaticType();
+  DraggableItemWithoutSequence::StaticType();
+  DragObjectExecuteDragMultiItem::StaticType();
+  MultiObjectByDraggableItem::StaticType();
+  MultiObjectTargetSlotByDraggaleItem::StaticType();
+  DragMultiObjectByDraggableItem::StaticType();
+  DragMultiWithoutSequence::StaticType();
+  CollectObjectItem::StaticType();
+  CollectObject::StaticType();
+  CreateCollectObjectItem::StaticType();
+  ChooseItemByDraggleObject::StaticType();
+  ChooseOptionByDraggableObject::StaticType();
 }
 
 }  // namespace game
