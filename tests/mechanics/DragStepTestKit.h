@@ -101,6 +101,14 @@ class DragStepTest : public seqtest::SequenceTest {
     }
     Frames(3);
   }
+  // Moves the held pointer from `from` to `to` in 8 frames.
+  void Glide(Vector3 from, Vector3 to) {
+    for (int f = 1; f <= 8; ++f) {
+      Move(from + (to - from) * (static_cast<float>(f) / 8.f));
+      Frame();
+    }
+    Frames(3);
+  }
   void LetGo(Vector3 at) {
     Release(at);
     Frame();
