@@ -99,7 +99,9 @@ void DragObjectMultiInOrderItem::OnItemTriggerEnter(engine::Collider2D* other) {
 
 void DragObjectMultiInOrderItem::OnItemTriggerExit(engine::Collider2D* other) {
   DraggableItem::OnItemTriggerExit(other);
-  if (m_TriggerExit) m_TriggerExit(m_CurSlot, other);
+  // Only the held object's contacts choose its slot: the object it swapped
+  // with leaves that very slot as it glides away.
+  if (IS_DRAGGING && m_TriggerExit) m_TriggerExit(m_CurSlot, other);
 }
 
 void DragObjectMultiInOrderItem::SetDoneTask(DragObjectMultiInOrderSlot* slot) {
