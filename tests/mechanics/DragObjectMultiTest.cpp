@@ -2,6 +2,8 @@
 // objects and by slots, unique slots, the nearest of two slots, the 0.25 s
 // end, a re-check after the end, the per-drop actions and their pause, and
 // the hidden-but-draggable object.
+#include <cmath>
+
 #include "mechanics/DragObjectMulti.h"
 #include "mechanics/DragObjectMulti2.h"
 #include "mechanics/DragObjectMultiDragItem.h"
@@ -158,6 +160,33 @@ TEST_F(DragObjectMultiTest, PerDropActionsAndThePauseAfterEach) {
   EXPECT_EQ(step->m_WaitDoneDragEach, pauseBefore) << "no third holder: no pause";
   Seconds(0.3);
   EXPECT_TRUE(ListWentOn());
+}
+
+TEST_F(DragObjectMultiTest, AFreeObjectWandersAfterAMissAndStopsWhenPickedUp) {
+  Build(1, {{0, 2, 0}}, {}, [](DragObjectMultiDragItem* i) {
+    i->m_FreeMoveWithoutDrag = true;
+    i->m_FreeMovePath = {{-3, -1, -1}, {3, -1, -1}};
+    i->m_TimeForAPath = 2;
+  });
+  auto x = [&] { return items[0]->transform()->position().x; };
+  PressAndGlide({-3, -3, 0}, {{-3, -1, 0}});
+  LetGo({-3, -1, 0});  // a miss
+  Seconds(0.5);
+  float wandered = x();
+  EXPECT_GT(wandered, -2.9f) << "moves along its path";
+  Press({wandered, -1, 0});
+  Frame();
+  float held = x();
+  Seconds(0.5);
+  EXPECT_NEAR(x(), held, 1e-3f) << "stops while held";
+  LetGo({held, -1, 0});
+  Seconds(0.5);
+  EXPECT_GT(std::abs(x() - held), 0.1f) << "wanders again after a release outside every slot";
+  PressAndGlide({x(), -1, 0}, {{0, 2, 0}});
+  LetGo({0, 2, 0});
+  float inSlot = x();
+  Seconds(0.5);
+  EXPECT_NEAR(x(), inSlot, 1e-3f) << "no wander once in a slot";
 }
 
 }  // namespace
