@@ -2,6 +2,32 @@
 
 #include "mechanics/CustomTween.h"
 #include "mechanics/DragObject.h"
+#include "mechanics/DragStep.h"
+#include "mechanics/DragObjectHold.h"
+#include "mechanics/DragCollider.h"
+#include "mechanics/DragColliderTarget.h"
+#include "mechanics/CutSpriteByDragProgress.h"
+#include "mechanics/DragObjectMultiTargetSlot.h"
+#include "mechanics/DragObjectMultiDragItem.h"
+#include "mechanics/DragObjectMulti.h"
+#include "mechanics/DragObjectMulti2.h"
+#include "mechanics/DragObjectMultiInOrderSlot.h"
+#include "mechanics/DragObjectMultiInOrderItem.h"
+#include "mechanics/DragObjectMultiInOrder.h"
+#include "mechanics/DragMultiSlotTargetSlot.h"
+#include "mechanics/DraggableItemMultiSlot.h"
+#include "mechanics/DragObjectMultiSlot.h"
+#include "mechanics/DraggableItemWithoutSequence.h"
+#include "mechanics/DragObjectExecuteDragMultiItem.h"
+#include "mechanics/MultiObjectByDraggableItem.h"
+#include "mechanics/MultiObjectTargetSlotByDraggaleItem.h"
+#include "mechanics/DragMultiObjectByDraggableItem.h"
+#include "mechanics/DragMultiWithoutSequence.h"
+#include "mechanics/CollectObjectItem.h"
+#include "mechanics/CollectObject.h"
+#include "mechanics/CreateCollectObjectItem.h"
+#include "mechanics/ChooseItemByDraggleObject.h"
+#include "mechanics/ChooseOptionByDraggableObject.h"
 #include "sequence/SequenceTypes.h"
 
 namespace game {
@@ -16,6 +42,32 @@ void RegisterMechanicsTypes() {
   DragHoverObject::StaticType();
   DragRotateObject::StaticType();
   CustomTween::StaticType();
+  DragStep::StaticType();
+  DragObjectHold::StaticType();
+  DragCollider::StaticType();
+  DragColliderTarget::StaticType();
+  CutSpriteByDragProgress::StaticType();
+  DragObjectMultiTargetSlot::StaticType();
+  DragObjectMultiDragItem::StaticType();
+  DragObjectMulti::StaticType();
+  DragObjectMulti2::StaticType();
+  DragObjectMultiInOrderSlot::StaticType();
+  DragObjectMultiInOrderItem::StaticType();
+  DragObjectMultiInOrder::StaticType();
+  DragMultiSlotTargetSlot::StaticType();
+  DraggableItemMultiSlot::StaticType();
+  DragObjectMultiSlot::StaticType();
+  DraggableItemWithoutSequence::StaticType();
+  DragObjectExecuteDragMultiItem::StaticType();
+  MultiObjectByDraggableItem::StaticType();
+  MultiObjectTargetSlotByDraggaleItem::StaticType();
+  DragMultiObjectByDraggableItem::StaticType();
+  DragMultiWithoutSequence::StaticType();
+  CollectObjectItem::StaticType();
+  CollectObject::StaticType();
+  CreateCollectObjectItem::StaticType();
+  ChooseItemByDraggleObject::StaticType();
+  ChooseOptionByDraggableObject::StaticType();
 }
 
 }  // namespace game

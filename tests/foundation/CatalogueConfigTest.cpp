@@ -1,11 +1,23 @@
 // The level catalogue and its remote order, journey progress in the
 // game-data row, and the precedence of configuration values.
+#include <fstream>
+#include <iterator>
+
 #include "FoundationFixture.h"
 #include "foundation/application/GameConfigManager.h"
 
 using namespace game;
 
 namespace {
+
+// The number of levels the shipped pack lists.
+size_t ShippedPackSize() {
+  std::ifstream in(std::string(GAME_ASSETS_DIR) + "/Data/LevelsPack.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t n = 0;
+  for (size_t at = text.find("\"Levels/"); at != std::string::npos; at = text.find("\"Levels/", at + 1)) ++n;
+  return n;
+}
 std::vector<std::shared_ptr<LevelTemplate>> Pack(std::initializer_list<const char*> codes) {
   std::vector<std::shared_ptr<LevelTemplate>> out;
   for (auto* c : codes) {
@@ -78,13 +90,15 @@ TEST_F(FoundationTest, JourneyProgressIsSavedAtOnce) {
   auto* gdm = GameDataManager::getInstance();
   gdm->LoadGameDataAsync(nullptr, false);
   world->StepFrames(2);
-  ASSERT_EQ(gdm->LevelsModel.size(), 5u);
-  gdm->SetCurrentLevel(7);  // wraps to template 2, number stays 7
-  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_ramen");
-  GameDataManager::SetLevelStar(7, 3);
-  GameDataManager::SetLevelStar(7, 1);  // the best stays
-  EXPECT_EQ(gdm->CountLevelPlay(7), 1);
-  EXPECT_EQ(gdm->CountLevelPlay(7), 2);
+  // The shipped pack, whatever its length: every level listed loads.
+  ASSERT_EQ(gdm->LevelsModel.size(), ShippedPackSize());
+  gdm->SetCurrentLevel(5);  // template (5 - 1) mod pack size, number stays 5
+  EXPECT_EQ(gdm->m_CurrentLevelModel, gdm->LevelsModel[4 % gdm->LevelsModel.size()]);
+  EXPECT_EQ(gdm->m_CurrentLevelNumber, 5);
+  GameDataManager::SetLevelStar(5, 3);
+  GameDataManager::SetLevelStar(5, 1);  // the best stays
+  EXPECT_EQ(gdm->CountLevelPlay(5), 1);
+  EXPECT_EQ(gdm->CountLevelPlay(5), 2);
   gdm->SetCurrentLevel(2);  // never lowers the unlocked level
 
   Restart();
@@ -110,7 +124,9 @@ TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
   gdm->SetCurrentLevel(96);
   gdm->NextLevel();
   EXPECT_EQ(gdm->m_CurrentLevelNumber, 97);
-  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_ramen");  // 97 plays the second of the five templates again
+  // 97 plays the pack's templates round again: template (96 mod pack size) + 1.
+  ASSERT_EQ(gdm->LevelsModel.size(), ShippedPackSize());
+  EXPECT_EQ(gdm->m_CurrentLevelModel, gdm->LevelsModel[96 % gdm->LevelsModel.size()]);
 }
 
 TEST_F(FoundationTest, ConfigurationPrecedence) {

@@ -1,0 +1,7 @@
+#include "mechanics/DragMultiWithoutSequence.h"
+
+#include "engine/core/Serialize.h"
+
+namespace game {
+ENGINE_REGISTER(DragMultiWithoutSequence)
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "mechanics/DraggableItemMultiSlot.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Serialize.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Shortcuts.h"
+#include "mechanics/DragMultiSlotTargetSlot.h"
+#include "sequence/PendingFronts.h"
+
+namespace game {
+
+void DraggableItemMultiSlot::OnMouseDown() {
+  if (!ACTIVE) return;
+  pending::SoundConfig_PlaySoundPickItem();
+  mousePosition = engine::Input::mousePosition() - GetMousePos();
+  if (!firstTouch) {
+    startDragPos = transform()->position();
+    firstTouch = true;
+  }
+  IS_DRAGGING = true;
+  if (showWhenStartDrag && m_Sprite && !m_Sprite->enabled()) m_Sprite->SetEnabled(true);
+  StartActions(m_ListTweenStartDrag);
+  if (playParticle && particle) particle->Play();
+  if (m_Animation) m_Animation->SetEnabled(true);
+  if (playSkeletonAnim && m_SkeletonAnimation && m_SkeletonAnimation->gameObject()->activeSelf()) {
+    if (auto* sk = m_SkeletonAnimation->Skeleton()) sk->SetToSetupPose();
+    if (auto* st = m_SkeletonAnimation->AnimationState()) {
+      st->ClearTracks();
+      st->SetAnimation(0, m_AnimName, isLoopAnimSkeleton);
+    }
+  }
+  if (m_RotateOnDrag && m_SpriteInSide) {
+    engine::Transform* t = m_SpriteInSide->transform();
+    engine::Vector3 e = t->eulerAngles();
+    engine::tween::DORotate(t, {e.x, e.y, m_RotateAngle}, m_RotateTime);
+  }
+  pending::MyDeviceVibrationManager_DoVibration(false);
+  m_OnStartDrag.Invoke(this);
+}
+
+void DraggableItemMultiSlot::OnMouseDrag() {
+  if (!isFreeze) DraggableItem::OnMouseDrag();
+}
+
+void DraggableItemMultiSlot::OnMouseUp() { DraggableItem::OnMouseUp(); }
+
+void DraggableItemMultiSlot::OnItemTriggerEnter(engine::Collider2D* other) {
+  if (other && other->GetComponent<DragMultiSlotTargetSlot>()) isInSlot = true;
+  isTrigger = true;
+  m_OnTriggerEnter.Invoke(other);
+}
+
+void DraggableItemMultiSlot::OnItemTriggerExit(engine::Collider2D* other) {
+  if (other && other->GetComponent<DragMultiSlotTargetSlot>()) isInSlot = false;
+  DraggableItem::OnItemTriggerExit(other);
+}
+
+void DraggableItemMultiSlot::OnFreeze(float time) {
+  isFreeze = true;
+  StartCoroutine(OnWait(time));
+}
+
+engine::Routine DraggableItemMultiSlot::OnWait(float time) {
+  co_await engine::Seconds{time};
+  isFreeze = false;
+}
+
+void DraggableItemMultiSlot::Reflect(engine::TypeBuilder<DraggableItemMultiSlot>& t) {
+  t.Method("OnFreeze", &DraggableItemMultiSlot::OnFreeze);
+}
+
+ENGINE_REGISTER(DraggableItemMultiSlot)
+
+}  // namespace game
