@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "sequence/DraggableItem.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/sound/SoundManager.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void DragObjectHold::OnStartDrag(DraggableItem* item) {
 
 void DragObjectHold::OnObjectTriggerEnter(engine::Collider2D* collider) {
   if (!collider || collider != m_Target.get()) return;
-  if (m_IsDrag && m_Audio) pending::SoundManager_PlayLoop(m_Audio);
+  if (m_IsDrag && m_Audio) SoundManager::getInstance()->PlaySound(m_Audio, true, 1, false, 3);
   m_IsTrigger = true;
 }
 
@@ -103,7 +103,7 @@ void DragObjectHold::SetDone() {
 }
 
 void DragObjectHold::StopLoop() {
-  if (m_Audio) pending::SoundManager_StopLoop(m_Audio);
+  if (m_Audio) SoundManager::getInstance()->StopSoundLoop(m_Audio);
 }
 
 void DragObjectHold::Reflect(engine::TypeBuilder<DragObjectHold>& t) {

@@ -9,13 +9,14 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Shortcuts.h"
 #include "mechanics/DragMultiSlotTargetSlot.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/sound/SoundConfig.h"
+#include "foundation/application/MyDeviceVibrationManager.h"
 
 namespace game {
 
 void DraggableItemMultiSlot::OnMouseDown() {
   if (!ACTIVE) return;
-  pending::SoundConfig_PlaySoundPickItem();
+  SoundConfig::getInstance()->PlaySoundPickItem();
   mousePosition = engine::Input::mousePosition() - GetMousePos();
   if (!firstTouch) {
     startDragPos = transform()->position();
@@ -38,7 +39,7 @@ void DraggableItemMultiSlot::OnMouseDown() {
     engine::Vector3 e = t->eulerAngles();
     engine::tween::DORotate(t, {e.x, e.y, m_RotateAngle}, m_RotateTime);
   }
-  pending::MyDeviceVibrationManager_DoVibration(false);
+  MyDeviceVibrationManager::getInstance()->DoVibration(false);
   m_OnStartDrag.Invoke(this);
 }
 

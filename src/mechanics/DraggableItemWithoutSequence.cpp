@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "mechanics/DragObjectMultiTargetSlot.h"
-#include "sequence/PendingFronts.h"
+#include "foundation/application/MyDeviceVibrationManager.h"
 
 namespace game {
 
@@ -55,7 +55,7 @@ void DraggableItemWithoutSequence::OnMouseDrag() {
   if (m_Audio) PlayScratchSoundFX();
   if (isVibrationWhileActive && !m_PulseOn) {
     m_PulseOn = true;
-    pending::MyDeviceVibrationManager_StartVibration(0.2f, 0);
+    MyDeviceVibrationManager::getInstance()->StartVibration(0.2f, 0);
   }
 }
 

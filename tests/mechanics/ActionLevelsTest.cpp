@@ -72,11 +72,11 @@ class ActionLevelsTest : public SequenceTest {
     Frame();
     EXPECT_TRUE(std::filesystem::exists(out / (name + ".png"))) << name;
   }
-  // Errors other than the calls into services this build does not have.
+  // Error lines of the run.
   int UnexpectedErrors() const {
     int n = 0;
     for (auto& l : log.lines())
-      if (l.type == engine::LogType::Error && l.message.find("not built yet") == std::string::npos) ++n;
+      if (l.type == engine::LogType::Error) ++n;
     return n;
   }
   void ExpectWon(int number) {

@@ -124,7 +124,7 @@ class DragLevelsTest : public SequenceTest, public ::testing::WithParamInterface
   int UnexpectedErrors() const {
     int n = 0;
     for (auto& l : log.lines())
-      if (l.type == engine::LogType::Error && l.message.find("not built yet") == std::string::npos) {
+      if (l.type == engine::LogType::Error) {
         ADD_FAILURE() << l.message;
         ++n;
       }
