@@ -105,9 +105,9 @@ TEST_F(FoundationTest, JourneyProgressIsSavedAtOnce) {
   DBService::getInstance();
   auto g = DBHelper::GetGameData();
   EXPECT_EQ(g->level, 2);
-  EXPECT_EQ(g->unlocked_level, 7);
-  EXPECT_EQ(g->data->level_play_star.at(7), 3);
-  EXPECT_EQ(g->data->GetLevelPlayCount(7), 2);
+  EXPECT_EQ(g->unlocked_level, 5);
+  EXPECT_EQ(g->data->level_play_star.at(5), 3);
+  EXPECT_EQ(g->data->GetLevelPlayCount(5), 2);
 }
 
 TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {

@@ -2,6 +2,7 @@
 // input: hold time over several holds, the progress scale, the release that
 // completes, the forced release, early handling before the step starts, the
 // cooldown between targets, replaced subscribers, and the shrinking sprite.
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Serialize.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mechanics/CutSpriteByDragProgress.h"
@@ -9,6 +10,7 @@
 #include "mechanics/DragColliderTarget.h"
 #include "mechanics/DragObjectHold.h"
 #include "mechanics/DragStepTestKit.h"
+#include "foundation/sound/SoundManager.h"
 
 using namespace game;
 using namespace dragtest;
@@ -95,25 +97,28 @@ TEST_F(DragObjectHoldTest, AHoldBeforeTheStartCountsButALetGoStopsTheClock) {
 TEST_F(DragObjectHoldTest, TheFirstHoldActionsRunOnceAndTheLoopFollowsTheTarget) {
   seqtest::ProbeAction* first = nullptr;
   GameObject* h = Holder("FirstHold", &first);
+  // A silent clip long enough to be heard looping for the whole test.
+  auto clip = engine::AudioClip::Create("hold_loop", 30 * 8000, 1, 8000);
   Build([&](DragObjectHold* d) {
     d->m_TweenOnFirstHold = {first};
-    d->m_Audio = std::make_shared<engine::AudioClip>();
+    d->m_Audio = clip;
   });
-  auto loops = [&](const char* call) {
+  // Loop sources of the sound manager playing the step's clip.
+  auto looping = [&] {
     int n = 0;
-    for (auto& l : log.lines())
-      if (l.message.find(call) != std::string::npos) ++n;
+    if (auto* sm = game::SoundManager::Instance())
+      for (auto& src : sm->loopAudioSources)
+        if (src && src->clip == clip && src->isPlaying()) ++n;
     return n;
   };
   Press({-2, 0, 0});  // picked up off the target: no loop yet
   Frame();
   Frames(3);
-  EXPECT_EQ(loops("SoundManager.PlayLoop"), 0);
+  EXPECT_EQ(looping(), 0);
   PressAndGlide({-2, 0, 0}, {{2, 0, 0}});
-  EXPECT_EQ(loops("SoundManager.PlayLoop"), 1) << "entering while dragged starts it";
-  int stops = loops("SoundManager.StopLoop");
+  EXPECT_EQ(looping(), 1) << "entering while dragged starts it";
   PressAndGlide({2, 0, 0}, {{2, 3, 0}});
-  EXPECT_GT(loops("SoundManager.StopLoop"), stops) << "leaving stops it";
+  EXPECT_EQ(looping(), 0) << "leaving stops it";
   LetGo({2, 3, 0});
   PressAndGlide({2, 3, 0}, {{2, 0, 0}});
   LetGo({2, 0, 0});
