@@ -10,6 +10,8 @@
 #include "sequence/ClickObject.h"
 #include "sequence/DraggableItem.h"
 #include "sequence/SceneGame.h"
+#include "sequence/SceneHome.h"
+#include "sequence/SceneSplash.h"
 #include "sequence/SequenceManager.h"
 #include "sequence/TweenActions.h"
 #include "sequence/TweenEventModel.h"
@@ -49,6 +51,9 @@ void RegisterSequenceTypes() {
   LevelManager::StaticType();
   PageOfLevel::StaticType();
   SceneGame::StaticType();
+  // The start-up and home scenes.
+  SceneSplash::StaticType();
+  SceneHome::StaticType();
   // Touch components, gates, tap and hold.
   Collider2DController::StaticType();
   DraggableItem::StaticType();
