@@ -35,7 +35,10 @@
 namespace game {
 namespace {
 
-void Track(const char* eventName) { tracking::KravelTracking::LogEvent(eventName, static_cast<const tracking::KravelTracking::Params*>(nullptr)); }
+// A start-up phase's studio event, without parameters.
+void Track(const char* eventName) {
+  tracking::KravelTracking::LogEvent(eventName, static_cast<const tracking::KravelTracking::Params*>(nullptr));
+}
 
 bool IsFirstSession() {
   auto g = DBHelper::GetGameData();
@@ -96,7 +99,8 @@ void SceneSplash::Awake() {
       if (auto* config = GameConfigManager::getInstance()) config->LoadConfig();
     });
   } else {
-    SimpleLog::LogWarning("Splash: no analytics service with remote configuration; the configuration loads with the kernel only");
+    SimpleLog::LogWarning(
+        "Splash: no analytics service with remote configuration; the configuration loads with the kernel only");
   }
 }
 
@@ -151,7 +155,9 @@ void SceneSplash::OnSDKInitComplete() {
 
 void SceneSplash::OnLoadGameDataComplete() {
   Track("splash_load_level_data_complete");
-  if (!IsFirstSession() || tracking::KravelFirebase_RemoteConfig::GetConfigInt("show_app_open_ad_first_session", 0) > 0) {
+  const bool tryAppOpen = !IsFirstSession() ||
+                          tracking::KravelFirebase_RemoteConfig::GetConfigInt("show_app_open_ad_first_session", 0) > 0;
+  if (tryAppOpen) {
     StartCoroutine(TryShowAppOpen());
   } else {
     SimpleLog::Log("First session");

@@ -56,7 +56,7 @@ class StartupTest : public testsupport::LevelWorldTest {
     // A failed case shows the run's errors and start-up lines.
     if (HasFailure())
       for (auto& l : log.lines())
-        if (getenv("STARTUP_ALL_LOG") || l.type == engine::LogType::Error || l.message.find("Splash") != std::string::npos)
+        if (l.type == engine::LogType::Error || l.message.find("Splash") != std::string::npos)
           std::fprintf(stderr, "  log: %s\n", l.message.c_str());
     LevelWorldTest::TearDown();
     ResetStatics();
@@ -74,8 +74,9 @@ class StartupTest : public testsupport::LevelWorldTest {
   // The mediation key and ad units of an install.
   void WriteVendorSettings() {
     std::ofstream(dataDir / "vendor-settings.json")
-        << R"({"mediationSdkKey": "test-sdk-key-1234", "adUnits": {"banner": "unit-banner", "interstitial": "unit-inter",
-              "rewarded": "unit-rewarded", "appOpen": "unit-open", "mrec": "unit-mrec", "nativeBanner": "unit-native"}})";
+        << R"({"mediationSdkKey": "test-sdk-key-1234",
+              "adUnits": {"banner": "unit-banner", "interstitial": "unit-inter", "rewarded": "unit-rewarded",
+                          "appOpen": "unit-open", "mrec": "unit-mrec", "nativeBanner": "unit-native"}})";
   }
   // The stand-ins answer quickly (remote values before the ad SDK is up);
   // `remote` are the remote values, an app-open fill rate of 0 never loads one.
@@ -289,9 +290,24 @@ TEST_F(StartupTest, RemoteAutoStartZeroStillStartsNegativeWaitsForThePlayButton)
     Frame();
     engine::InputInjector::Release({270, 248});
     Frame();
+    // A second tap before the scene changes starts nothing more.
+    splash->OnClickPlay();
     ASSERT_TRUE(ReachHome(3));
-    EXPECT_EQ(SplashEvents().back(), "splash_click_play");
+    auto events = SplashEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "splash_click_play"), 1);
   }
+}
+
+TEST_F(StartupTest, MissingLevelPackIsReportedAndTheStartGoesOnToAnEmptyBook) {
+  auto assets = dataDir / "assets";
+  std::filesystem::copy(GAME_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(assets / "Data/LevelsPack.json");
+  engine::Application::SetAssetsPath(assets.string());
+  engine::Resources::ClearCache();
+  Launch();
+  ASSERT_TRUE(ReachHome());
+  EXPECT_EQ(SplashEvents(), kSplashOrder);
+  EXPECT_GE(log.Count(engine::LogType::Error, "Data/LevelsPack"), 1) << Errors();
 }
 
 TEST_F(StartupTest, KernelThatNeverReadiesTimesOutAndTheStartGoesOn) {
@@ -303,7 +319,8 @@ TEST_F(StartupTest, KernelThatNeverReadiesTimesOutAndTheStartGoesOn) {
       {"type": "RemoteConfigController"},
       {"type": "FireBaseController", "remoteConfigController": {"ref": "", "type": "RemoteConfigController"}},
       {"type": "Kernel", "fireBase": {"ref": "", "type": "FireBaseController"}}],
-    "children": [{"template": "Prefabs/SDK/Ads", "overrides": {"components": {"AdsManager": {"forceInitialized": false}}}}]})");
+    "children": [{"template": "Prefabs/SDK/Ads",
+                  "overrides": {"components": {"AdsManager": {"forceInitialized": false}}}}]})");
   Launch();
   // Nothing after the hooks runs while the kernel waits.
   Seconds(28);
