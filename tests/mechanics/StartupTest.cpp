@@ -376,14 +376,16 @@ TEST_F(StartupTest, HomeShowsTheBookWithoutReloadingThePackAndPlaysTheChosenLeve
   EXPECT_EQ(rows[0]->level, 7);
   EXPECT_EQ(data->m_CurrentLevelNumber, 7);
   Seconds(4);
-  // The game scene of this build is missing; its load is asked for.
-  EXPECT_EQ(log.Count(engine::LogType::Error, "Scene 'SceneGame' couldn't be loaded"), 1);
+  // The game scene loads (in a build without it, its load is asked for).
+  EXPECT_TRUE(Scene() == "SceneGame" || log.Count(engine::LogType::Error, "Scene 'SceneGame' couldn't be loaded") == 1)
+      << Scene() << "\n" << Errors();
 
   // Back home: the catalogue is the same objects, the selection shows again.
   world->LoadScene("SceneHome");
   Seconds(0.5);
   ASSERT_EQ(Scene(), "SceneHome");
   EXPECT_EQ(data->LevelsModel.front(), catalogue);
+  EXPECT_EQ(Count("Load level complete"), 1);  // the pack was read once, by the splash
   EXPECT_TRUE(game::PopupSelectLevel::instance->gameObject()->activeInHierarchy());
   EXPECT_FALSE(game::GameDataManager::IS_IN_GAME);
   // Without a home scene a card's play does nothing.
