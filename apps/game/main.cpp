@@ -1,7 +1,10 @@
-// The game executable: opens the first scene and runs frames, in a window
-// (default) or headless, optionally playing a replay file; ads of the
-// mediation stand-in are drawn over the game.
+// The game executable: opens the first scene (the start screen
+// "SceneSplash") and runs frames, in a window (default) or headless,
+// optionally playing a replay file; ads of the mediation stand-in are drawn
+// over the game. `--level N` (for testers) first makes the data folder a
+// returning player's at level N.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -21,6 +24,11 @@
 #include "engine/input/ReplayPlayer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
+#include "foundation/application/ApplicationConfig.h"
+#include "foundation/application/GamePlayerPrefs.h"
+#include "foundation/data/DBHelper.h"
+#include "foundation/data/DBService.h"
+#include "foundation/data/Records.h"
 #include "platform/MaxSdk.h"
 #include "platform/Notifications.h"
 #include "platform/Services.h"
@@ -31,6 +39,25 @@ namespace {
 // saving what changed, instead of dying mid-run.
 std::atomic<bool> g_StopRequested{false};
 void RequestStop(int) { g_StopRequested = true; }
+
+// Makes the data folder a returning player's at `level`: the first opening
+// is marked done (so the start-up keeps the row), and the progress row,
+// created when missing, gets `level` as current and unlocked level and at
+// least one session (so the start-up takes the returning player's path).
+bool PrepareReturningPlayer(int level) {
+  game::DBService* db = game::DBService::getInstance();
+  if (!db || !db->IsOpen()) return false;
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::PREF_FIRST_OPEN, 1);
+  game::DBHelper::ClearCache();
+  auto row = game::DBHelper::GetGameData();
+  if (!row || !row->data) return false;
+  row->level = level;
+  row->unlocked_level = level;
+  row->data->session_count = std::max(row->data->session_count, 1);
+  game::DBHelper::SaveGameData(row, true);
+  game::DBHelper::ClearCache();
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,8 +66,9 @@ int main(int argc, char** argv) {
   long frames = -1;
   double seconds = -1;
   int width = 540, height = 960;
-  std::string dataDir, assetsDir, firstScene = "Splash", screenshot, replayFile, servicesFile;
+  std::string dataDir, assetsDir, firstScene = "SceneSplash", screenshot, replayFile, servicesFile;
   bool listNotifications = false;
+  int startLevel = 0;
   app.add_flag("--headless", headless, "run without a window");
   app.add_option("--frames", frames, "stop after this many frames");
   app.add_option("--seconds", seconds, "stop after this many seconds of game time");
@@ -53,6 +81,8 @@ int main(int argc, char** argv) {
   app.add_option("--replay", replayFile, "play a replay file of timed input (docs/replay-format.md)");
   app.add_option("--services", servicesFile, "the services file (docs/services-file.md)");
   app.add_flag("--notifications", listNotifications, "print the scheduled notifications of the data folder and exit");
+  CLI::Option* levelOption =
+      app.add_option("--level", startLevel, "start as a returning player at this level (testers)");
   CLI11_PARSE(app, argc, argv);
 
   RegisterGameTypes();
@@ -70,6 +100,12 @@ int main(int argc, char** argv) {
   if (listNotifications) {
     std::fputs(platform::AndroidNotificationCenter::ListAsText().c_str(), stdout);
     return 0;
+  }
+  const bool prepareLevel = levelOption->count() > 0;
+  if (prepareLevel && (startLevel < 1 || startLevel > game::ApplicationConfig::MAX_LEVEL)) {
+    std::fprintf(stderr, "game: --level %d is out of range; levels are 1 to %d\n", startLevel,
+                 game::ApplicationConfig::MAX_LEVEL);
+    return 2;
   }
   engine::ReplayPlayer replay;
   if (!replayFile.empty() && !replay.Load(replayFile)) {
@@ -91,6 +127,10 @@ int main(int argc, char** argv) {
     platform::MaxSdk::SetHeadless(false);
   }
   platform::AdOverlay::Install();
+  if (prepareLevel && !PrepareReturningPlayer(startLevel)) {
+    std::fprintf(stderr, "game: --level %d: the data folder's database cannot be opened (errors above)\n", startLevel);
+    return 1;
+  }
   // Loaded before the first frame, so that frame already shows it.
   world.LoadSceneNow(firstScene);
   if (frames < 0 && seconds < 0 && headless) frames = 600;
@@ -121,6 +161,11 @@ int main(int argc, char** argv) {
     }
     if (frames >= 0 && n >= frames) break;
     if (seconds >= 0 && engine::Time::realtimeSinceStartup >= seconds) break;
+  }
+  if (!replayFile.empty() && !replay.finished()) {
+    std::string scene = replay.waitingForScene();
+    std::fprintf(stderr, "game: the replay stopped after %zu of %zu lines%s\n", replay.played(), replay.events().size(),
+                 scene.empty() ? "" : (", waiting for scene '" + scene + "'").c_str());
   }
   int rc = 0;
   if (!screenshot.empty() && !render.lastFrame().WritePNG(screenshot)) rc = 1;

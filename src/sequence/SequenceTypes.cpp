@@ -38,6 +38,8 @@
 #include "sequence/RunAnimation.h"
 #include "sequence/SceneGame.h"
 #include "sequence/ScheduleShowSprite.h"
+#include "sequence/SceneHome.h"
+#include "sequence/SceneSplash.h"
 #include "sequence/SequenceManager.h"
 #include "sequence/SetActiveClickObjectItem.h"
 #include "sequence/SetActiveDraggableItem.h"
@@ -106,6 +108,9 @@ void RegisterSequenceTypes() {
   LevelManager::StaticType();
   PageOfLevel::StaticType();
   SceneGame::StaticType();
+  // The start-up and home scenes.
+  SceneSplash::StaticType();
+  SceneHome::StaticType();
   // Touch components, gates, tap and hold.
   Collider2DController::StaticType();
   DraggableItem::StaticType();

@@ -3,7 +3,9 @@
 #include <thread>
 
 #include "FoundationFixture.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Serialize.h"
+#include "engine/core/Template.h"
 #include "foundation/application/ApplicationManager.h"
 #include "foundation/application/GamePlayerPrefs.h"
 #include "foundation/application/GameSetting.h"
@@ -135,7 +137,10 @@ TEST_F(FoundationTest, DelayedCallsAtTimeScaleZero) {
 TEST_F(FoundationTest, DelayedCallSurvivesASceneChange) {
   int ran = 0;
   CallFuncDelay::CallFunc(0.3f, false, [&] { ++ran; });
-  world->LoadScene("Splash");
+  // Another scene, made in memory.
+  engine::Resources::Put(typeid(engine::Prefab), "Scenes/Other",
+                         engine::Prefab::FromJson(R"({"objects": [{"name": "OtherMarker"}]})", "Other.json"));
+  world->LoadScene("Other");
   world->StepSeconds(0.5, 0.05f);
   EXPECT_EQ(ran, 1);
 }

@@ -1,6 +1,7 @@
 // The popup framework: canvas orders, the order stack, the back key, the
 // real-time show and hide, single instances across scenes, click sounds.
 #include "PopupFixture.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "ui/common/PopupAdBreak.h"
@@ -251,7 +252,10 @@ TEST_F(FrameworkTest, OneInstanceKeptOrRemadeAcrossScenes) {
 
   engine::Ref<PopupInfoLevel> card = PopupInfoLevel::getInstance();
   engine::Ref<PopupSetting> kept = setting;
-  world->LoadScene("Splash");
+  // Another scene, made in memory.
+  engine::Resources::Put(typeid(engine::Prefab), "Scenes/Other",
+                         engine::Prefab::FromJson(R"({"objects": [{"name": "OtherMarker"}]})", "Other.json"));
+  world->LoadScene("Other");
   Frames(2);
   EXPECT_TRUE(kept);
   EXPECT_FALSE(card);  // lives with its scene

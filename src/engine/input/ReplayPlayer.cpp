@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/InputInjector.h"
 
 namespace engine {
@@ -78,11 +79,21 @@ bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
     }
     ev.time = t;
     if (w.size() < 2) {
-      fail("missing action after the time (press, move, release, key)");
+      fail("missing action after the time (press, move, release, key, wait)");
       continue;
     }
     const std::string& verb = w[1];
     size_t i = 2;
+    if (verb == "wait") {
+      if (w.size() != 4 || w[2] != "scene") {
+        fail("expected 'wait scene NAME'");
+        continue;
+      }
+      ev.action = ReplayEvent::Action::WaitScene;
+      ev.scene = w[3];
+      m_Events.push_back(ev);
+      continue;
+    }
     if (verb == "key") {
       if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) {
         fail("expected 'key down NAME' or 'key up NAME'");
@@ -101,7 +112,7 @@ bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
     else if (verb == "move") ev.action = ReplayEvent::Action::Move;
     else if (verb == "release") ev.action = ReplayEvent::Action::Release;
     else {
-      fail("unknown action '" + verb + "' (one of: press, move, release, key)");
+      fail("unknown action '" + verb + "' (one of: press, move, release, key, wait)");
       continue;
     }
     if (i < w.size() && w[i] == "world") {
@@ -146,8 +157,19 @@ bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
 void ReplayPlayer::Feed(double seconds, int64_t frame) {
   while (m_Next < m_Events.size()) {
     const ReplayEvent& e = m_Events[m_Next];
-    bool due = e.atFrame ? static_cast<double>(frame) >= e.time : seconds + 1e-9 >= e.time;
+    bool due = e.atFrame ? static_cast<double>(frame - m_BaseFrame) >= e.time
+                         : seconds - m_BaseSeconds + 1e-9 >= e.time;
     if (!due) return;
+    if (e.action == ReplayEvent::Action::WaitScene) {
+      World* world = World::CurrentOrNull();
+      if (!world || world->ActiveScene().name() != e.scene) return;
+      // The scene was made active at the end of the last frame: the frame
+      // about to run is its first, and it begins now.
+      m_BaseSeconds = Time::unscaledTime;
+      m_BaseFrame = frame;
+      ++m_Next;
+      continue;
+    }
     ++m_Next;
     Vector3 wp{e.position.x, e.position.y, 0};
     switch (e.action) {
@@ -164,8 +186,15 @@ void ReplayPlayer::Feed(double seconds, int64_t frame) {
         break;
       case ReplayEvent::Action::KeyDown: InputInjector::KeyDown(e.key); break;
       case ReplayEvent::Action::KeyUp: InputInjector::KeyUp(e.key); break;
+      case ReplayEvent::Action::WaitScene: break;
     }
   }
+}
+
+std::string ReplayPlayer::waitingForScene() const {
+  if (m_Next < m_Events.size() && m_Events[m_Next].action == ReplayEvent::Action::WaitScene)
+    return m_Events[m_Next].scene;
+  return {};
 }
 
 void ReplayPlayer::Feed(float dt) { Feed(Time::unscaledTime + dt, Time::frameCount); }
