@@ -8,6 +8,16 @@
 #include "mechanics/PryObject.h"
 #include "mechanics/RotateByTouchDirectItem.h"
 #include "mechanics/RotateByTouchDirectObject.h"
+#include "mechanics/ScratchCard.h"
+#include "mechanics/ScratchObject.h"
+#include "mechanics/PizzaCutter.h"
+#include "mechanics/FadeSpriteByScratchProgress.h"
+#include "mechanics/FadeSpriteByDragProgress.h"
+#include "mechanics/MoveObjectByHoldProgress.h"
+#include "mechanics/MoveObjByClickHold.h"
+#include "mechanics/ScaleObjectByDragProgress.h"
+#include "mechanics/RunAnimationByDragProgress.h"
+#include "mechanics/RoundProgressByDragProgress.h"
 #include "sequence/SequenceTypes.h"
 
 namespace game {
@@ -28,6 +38,16 @@ void RegisterMechanicsTypes() {
   RotateByTouchDirectObject::StaticType();
   PryItem::StaticType();
   PryObject::StaticType();
+  ScratchCard::StaticType();
+  ScratchObject::StaticType();
+  PizzaCutter::StaticType();
+  FadeSpriteByScratchProgress::StaticType();
+  FadeSpriteByDragProgress::StaticType();
+  MoveObjectByHoldProgress::StaticType();
+  MoveObjByClickHold::StaticType();
+  ScaleObjectByDragProgress::StaticType();
+  RunAnimationByDragProgress::StaticType();
+  RoundProgressByDragProgress::StaticType();
 }
 
 }  // namespace game

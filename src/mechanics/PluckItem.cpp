@@ -74,10 +74,10 @@ void PluckItem::OnMouseDown() {
 
 void PluckItem::OnMouseDrag() {
   if (!ACTIVE || !IS_DRAGGING) return;
-  float z0 = transform()->rotation().eulerAngles().z;
+  float z0 = WorldZAngle(transform());
   Vector3 p = TouchPoint(), at = transform()->position();
   Face(p);
-  float d = transform()->rotation().eulerAngles().z - z0;
+  float d = WorldZAngle(transform()) - z0;
   d = d - std::floor(d / 360.f) * 360.f;
   d = std::fmin(std::fmax(d, 0.f), 360.f);
   if (d > 180.f) d -= 360.f;

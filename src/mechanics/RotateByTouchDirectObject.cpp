@@ -5,6 +5,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "mechanics/RotateByTouchDirectItem.h"
+#include "mechanics/TouchPoint.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ void RotateByTouchDirectObject::OnStartDrag(RotateByTouchDirectItem* item) {
 
 void RotateByTouchDirectObject::OnEndDrag(RotateByTouchDirectItem* item) {
   if (item != m_RotateItem.get() || !ACTIVE || !gameObject()->activeInHierarchy()) return;
-  float x = item->transform()->rotation().eulerAngles().z;
+  float x = WorldZAngle(item->transform());
   const RotateGoal* goal = m_Target.Holds(x) ? &m_Target : nullptr;
   for (size_t i = 0; !goal && i < m_OtherTargets.size(); ++i)
     if (m_OtherTargets[i].Holds(x)) goal = &m_OtherTargets[i];

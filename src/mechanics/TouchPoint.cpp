@@ -23,3 +23,12 @@ float FacingAngle(float dx, float dy) {
 }
 
 }  // namespace game
+
+namespace game {
+
+float WorldZAngle(const engine::Transform* t) {
+  float z = std::fmod(t->eulerAngles().z, 360.f);
+  return z < 0 ? z + 360.f : z;
+}
+
+}  // namespace game

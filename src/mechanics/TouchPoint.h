@@ -4,6 +4,10 @@
 // offset, minus the recorded press offset (x and y only unless snapped).
 #include "engine/core/Math.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The pointer in world space at the depth `worldZ`; the pointer itself when
@@ -11,5 +15,7 @@ namespace game {
 engine::Vector3 TouchPointWorld(engine::Vector3 screenOffset, engine::Vector3 pressOffset, bool snapDrag, float worldZ);
 // The z angle of atan2(dy, dx), in degrees 0..360.
 float FacingAngle(float dx, float dy);
+// The z angle of a transform's world rotation, in degrees 0..360.
+float WorldZAngle(const engine::Transform* t);
 
 }  // namespace game
