@@ -1,0 +1,154 @@
+// The touch levels (pluck, pry, dial, scratch, cut, hold with a follower),
+// instantiated from their templates in a headless world with a game scene,
+// played by their replays (pointer input at world points, frame by frame)
+// and by wrong moves, and scored and completed by the runner. Each level
+// is rendered at its start and after the win (into GAME_LEVEL_SCREENS when
+// that is set, else the data folder).
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/input/ReplayPlayer.h"
+#include "engine/render/RenderSystem.h"
+#include "foundation/data/DBService.h"
+#include "foundation/data/Records.h"
+#include "mechanics/PizzaCutter.h"
+#include "mechanics/PluckItem.h"
+#include "mechanics/PryItem.h"
+#include "mechanics/RotateByTouchDirectItem.h"
+#include "mechanics/ScratchCard.h"
+#include "sequence/ClickObject.h"
+#include "support/SequenceTestKit.h"
+
+using namespace game;
+using namespace seqtest;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+class TouchLevelsTest : public SequenceTest {
+ protected:
+  void SetUp() override {
+    SequenceTest::SetUp();
+    DBService::getInstance();
+    scene = Scene();
+    holder = Obj("LevelHolder");
+  }
+  LevelModel* Load(int number) {
+    auto prefab = engine::Resources::Load<engine::Prefab>("Levels/Level" + std::to_string(number));
+    if (!prefab) return nullptr;
+    GameObject* root = prefab->Instantiate(holder->transform());
+    if (!root) return nullptr;
+    level = root->GetComponent<LevelModel>();
+    scene->current_level = number;
+    scene->current_level_obj = level;
+    GameDataManager::CURRENT_LEVEL_NAME = level ? level->namecode : "";
+    start = engine::Time::realtimeSinceStartup;
+    startFrame = engine::Time::frameCount;
+    return level;
+  }
+  // Plays a replay from the level's start until it has played and the
+  // level is won, or `limit` seconds passed.
+  void Play(const std::string& replayFile, double limit = 40) {
+    engine::ReplayPlayer replay;
+    ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
+    while (engine::Time::realtimeSinceStartup - start < limit) {
+      replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
+      Frame();
+      if (replay.finished() && Runner()->IsLevelComplete()) break;
+    }
+  }
+  SequenceManager* Runner() const { return level->sequenceManager.get(); }
+  engine::Transform* Find(const std::string& path) const { return holder->transform()->Find(path); }
+  void Screenshot(const std::string& name) {
+    const char* dir = std::getenv("GAME_LEVEL_SCREENS");
+    std::filesystem::path out = dir ? std::filesystem::path(dir) : dataDir;
+    engine::ScreenCapture::CaptureScreenshot((out / (name + ".png")).string());
+    Frame();
+    EXPECT_TRUE(std::filesystem::exists(out / (name + ".png"))) << name;
+  }
+  int UnexpectedErrors() const {
+    int n = 0;
+    for (auto& l : log.lines())
+      if (l.type == engine::LogType::Error && l.message.find("not built yet") == std::string::npos) {
+        ADD_FAILURE() << l.message;
+        ++n;
+      }
+    return n;
+  }
+  void ExpectWon(int number) {
+    SequenceManager* runner = Runner();
+    EXPECT_TRUE(runner->IsLevelComplete());
+    EXPECT_TRUE(scene->isDoneLevel);
+    EXPECT_EQ(runner->m_TotalStar, 3);
+    EXPECT_EQ(GameDataManager::GetLevelStar(number), 3);
+    EXPECT_GE(DBHelper::GetGameData()->unlocked_level, number + 1);
+    EXPECT_EQ(Events("step_by_step").size(), static_cast<size_t>(runner->totalStep + 1)) << "Start and every action";
+    EXPECT_EQ(Events("step_end").size(), runner->m_ListTweenSequence.size());
+    auto complete = Events("level_complete");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_EQ(complete[0].params["level_placement"], level->namecode);
+    EXPECT_EQ(complete[0].params["star_level"], "3");
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(scene->imgProgressMain->fillAmount, 1);
+    EXPECT_EQ(UnexpectedErrors(), 0);
+  }
+  // Plays level `number` by its replay with screenshots at both ends.
+  void PlayToWin(int number) {
+    char nn[8];
+    std::snprintf(nn, sizeof nn, "%02d", number);
+    ASSERT_TRUE(Load(number));
+    Seconds(0.8);
+    Screenshot(std::string("level") + nn + "_start");
+    Play(std::string("level") + nn + ".replay");
+    Seconds(0.8);
+    Screenshot(std::string("level") + nn + "_won");
+    ExpectWon(number);
+  }
+
+  SceneGame* scene = nullptr;
+  GameObject* holder = nullptr;
+  double start = 0;
+  int64_t startFrame = 0;
+};
+
+TEST_F(TouchLevelsTest, TheTouchLevelsLoadWithNamesAndIcons) {
+  for (int n = 12; n <= 17; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(Load(n)) << "the template loads";
+    EXPECT_FALSE(level->namecode.empty());
+    EXPECT_FALSE(level->m_LevelName.empty());
+    EXPECT_TRUE(level->m_LevelIcon);
+    engine::Object::DestroyImmediate(level->gameObject());
+  }
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
+TEST_F(TouchLevelsTest, Level12PullOutTheWeeds) {
+  PlayToWin(12);
+  for (const char* w : {"Weed1", "Weed2", "Weed3"}) {
+    auto* weed = Find(std::string("Level12/Scene/") + w);
+    ASSERT_TRUE(weed);
+    EXPECT_FLOAT_EQ(weed->GetComponent<engine::SpriteRenderer>()->color.a, 0) << w << " is gone";
+  }
+}
+
+TEST_F(TouchLevelsTest, Level12WeedsWaitTheirTurnAndAShortPullSnapsBack) {
+  ASSERT_TRUE(Load(12));
+  Seconds(0.5);
+  Drag({1.9f, -0.4f, 0}, {1.9f, 3.3f, 0});  // the third weed first
+  Seconds(0.5);
+  EXPECT_EQ(Runner()->m_CurIndex, 0);
+  auto* weed1 = Find("Level12/Scene/Weed1");
+  Drag({-1.9f, -0.4f, 0}, {-1.9f, 1.0f, 0});  // not far enough
+  Seconds(0.5);
+  EXPECT_NEAR(weed1->localScale().x, 1, 1e-4f) << "back to its rest length";
+  EXPECT_FLOAT_EQ(weed1->GetComponent<engine::SpriteRenderer>()->color.a, 1);
+  Drag({-1.9f, -0.4f, 0}, {-1.9f, 3.3f, 0});
+  Seconds(1);
+  EXPECT_FLOAT_EQ(weed1->GetComponent<engine::SpriteRenderer>()->color.a, 0) << "the full pull counts";
+}
+
+}  // namespace
