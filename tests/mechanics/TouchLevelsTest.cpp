@@ -151,4 +151,36 @@ TEST_F(TouchLevelsTest, Level12WeedsWaitTheirTurnAndAShortPullSnapsBack) {
   EXPECT_FLOAT_EQ(weed1->GetComponent<engine::SpriteRenderer>()->color.a, 0) << "the full pull counts";
 }
 
+TEST_F(TouchLevelsTest, Level13PryTheNailsOffTheChest) {
+  PlayToWin(13);
+  for (int i = 1; i <= 4; ++i) {
+    auto* nail = Find("Level13/Scene/Nail" + std::to_string(i));
+    ASSERT_TRUE(nail);
+    EXPECT_FALSE(nail->gameObject()->activeSelf()) << "nail " << i << " landed in the pot";
+  }
+  EXPECT_TRUE(Find("Level13/Scene/Status3")->gameObject()->activeSelf());
+}
+
+TEST_F(TouchLevelsTest, Level13ANailNeedsThreePriesAndTheStatusFollows) {
+  ASSERT_TRUE(Load(13));
+  Seconds(0.5);
+  auto tap = [&](Vector3 at) {
+    Press(at);
+    Frames(3);
+    Release(at);
+    Frames(3);
+  };
+  auto* nail = Find("Level13/Scene/Nail1")->GetComponent<PryItem>();
+  tap({-1.8f, -0.55f, 0});
+  tap({-1.8f, -0.55f, 0});
+  Seconds(0.6);
+  EXPECT_TRUE(nail->gameObject()->activeSelf()) << "two pries are not enough";
+  EXPECT_EQ(nail->PryTime(), 2);
+  tap({-1.8f, -0.55f, 0});
+  Seconds(0.7);
+  EXPECT_FALSE(nail->gameObject()->activeSelf());
+  EXPECT_TRUE(Find("Level13/Scene/Status0")->gameObject()->activeSelf()) << "a quarter pried";
+  EXPECT_EQ(Runner()->m_CurIndex, 0);
+}
+
 }  // namespace
