@@ -183,4 +183,21 @@ TEST_F(TouchLevelsTest, Level13ANailNeedsThreePriesAndTheStatusFollows) {
   EXPECT_EQ(Runner()->m_CurIndex, 0);
 }
 
+TEST_F(TouchLevelsTest, Level14TurnTheSafesDial) {
+  PlayToWin(14);
+  EXPECT_NEAR(Find("Level14/Scene/Dial")->rotation().eulerAngles().z, 210, 0.01f) << "snapped onto the heart";
+}
+
+TEST_F(TouchLevelsTest, Level14AReleaseOffTheSignWaits) {
+  ASSERT_TRUE(Load(14));
+  Seconds(0.5);
+  Drag({1.1f, -0.6f, 0}, {-1.1f, -0.6f, 0});  // to 180: no sign there
+  Seconds(0.5);
+  EXPECT_EQ(Runner()->m_CurIndex, 0);
+  Drag({-1.1f, -0.6f, 0}, {0.1f, 0.5f, 0});  // near the star, inside its range
+  Seconds(0.5);
+  EXPECT_EQ(Runner()->m_CurIndex, 1);
+  EXPECT_NEAR(Find("Level14/Scene/Dial")->rotation().eulerAngles().z, 90, 0.01f) << "snapped onto the star";
+}
+
 }  // namespace
