@@ -200,4 +200,26 @@ TEST_F(TouchLevelsTest, Level14AReleaseOffTheSignWaits) {
   EXPECT_NEAR(Find("Level14/Scene/Dial")->rotation().eulerAngles().z, 90, 0.01f) << "snapped onto the star";
 }
 
+TEST_F(TouchLevelsTest, Level15ScratchTheLotteryCard) {
+  PlayToWin(15);
+  auto* cover = Find("Level15/Scene/Cover")->GetComponent<ScratchCard>();
+  EXPECT_TRUE(cover->IsCompleted());
+  EXPECT_FLOAT_EQ(cover->ErasedShare(), 1) << "erased fully once 80 % was rubbed off";
+  EXPECT_FLOAT_EQ(cover->GetComponent<engine::SpriteRenderer>()->color.a, 0) << "faded out";
+}
+
+TEST_F(TouchLevelsTest, Level15AFewRubsAreNotEnough) {
+  ASSERT_TRUE(Load(15));
+  Seconds(0.5);
+  auto* cover = Find("Level15/Scene/Cover")->GetComponent<ScratchCard>();
+  Drag({0, -2.9f, 0}, {0, 0.35f, 0});
+  Seconds(1);
+  Screenshot("level15_scratching");
+  EXPECT_GT(cover->ErasedShare(), 0.02f);
+  EXPECT_LT(cover->ErasedShare(), 0.8f);
+  EXPECT_EQ(Runner()->m_CurIndex, 0);
+  EXPECT_FLOAT_EQ(Find("Level15/Scene/Arrow")->GetComponent<engine::SpriteRenderer>()->color.a, 0) << "the hint goes at the first scratch";
+  EXPECT_NEAR(Find("Level15/Scene/Coin")->position().y, -2.9f, 1e-3f) << "the coin went back";
+}
+
 }  // namespace
