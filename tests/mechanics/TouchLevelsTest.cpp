@@ -222,4 +222,30 @@ TEST_F(TouchLevelsTest, Level15AFewRubsAreNotEnough) {
   EXPECT_NEAR(Find("Level15/Scene/Coin")->position().y, -2.9f, 1e-3f) << "the coin went back";
 }
 
+TEST_F(TouchLevelsTest, Level16CutAlongTheGuides) {
+  PlayToWin(16);
+  EXPECT_FLOAT_EQ(Find("Level16/Scene/Crown")->GetComponent<engine::SpriteRenderer>()->color.a, 1);
+}
+
+TEST_F(TouchLevelsTest, Level16ACutOffTheLineIsRefusedAndTheLineShowsTheBand) {
+  ASSERT_TRUE(Load(16));
+  Seconds(0.5);
+  auto* cutter = Find("Level16/Runner/Stage1/Cut/Cutter")->GetComponent<PizzaCutter>();
+  auto* line = Find("Level16/Runner/Stage1/Cut/Cutter/Line")->GetComponent<engine::LineRenderer>();
+  Drag({-1.2f, -3.1f, 0}, {-1.2f, 0.5f, 0});  // straight up: 20 degrees off
+  Seconds(0.3);
+  EXPECT_TRUE(cutter->gameObject()->activeSelf()) << "still waiting";
+  EXPECT_FALSE(cutter->m_AcceptTarget);
+  Press({-1.2f, -3.1f, 0});
+  Frame();
+  Move({0.1f, 0.5f, 0});  // about -20: on the line
+  Frames(3);
+  EXPECT_TRUE(cutter->m_AcceptTarget);
+  EXPECT_EQ(line->startColor, (engine::Color{0, 1, 0, 1}));
+  Release({0.1f, 0.5f, 0});
+  Frame();
+  Seconds(0.3);
+  EXPECT_FALSE(cutter->gameObject()->activeInHierarchy()) << "cut";
+}
+
 }  // namespace
