@@ -248,4 +248,32 @@ TEST_F(TouchLevelsTest, Level16ACutOffTheLineIsRefusedAndTheLineShowsTheBand) {
   EXPECT_FALSE(cutter->gameObject()->activeInHierarchy()) << "cut";
 }
 
+TEST_F(TouchLevelsTest, Level17PaintTheFence) {
+  PlayToWin(17);
+  EXPECT_NEAR(Find("Level17/Scene/Roller1")->position().x, 3, 1e-3f) << "rolled to the end of the top half";
+  EXPECT_NEAR(Find("Level17/Scene/Roller2")->position().x, 3, 1e-3f);
+}
+
+TEST_F(TouchLevelsTest, Level17TheRollerFollowsTheHeldTime) {
+  ASSERT_TRUE(Load(17));
+  Seconds(0.5);
+  auto* roller = Find("Level17/Scene/Roller1");
+  Press({0, -3, 0});
+  Frame();
+  Seconds(0.75);
+  Release({0, -3, 0});
+  Frame();
+  Seconds(0.5);
+  EXPECT_NEAR(roller->position().x, 0, 0.15f) << "halfway after half the time";
+  Screenshot("level17_halfway");
+  EXPECT_EQ(Runner()->m_CurIndex, 0);
+  Press({0, -3, 0});  // the held time adds up
+  Frame();
+  Seconds(0.85);
+  Release({0, -3, 0});
+  Frame();
+  Seconds(0.3);
+  EXPECT_EQ(Runner()->m_CurIndex, 1);
+}
+
 }  // namespace
