@@ -78,22 +78,25 @@ TEST_F(FoundationTest, JourneyProgressIsSavedAtOnce) {
   auto* gdm = GameDataManager::getInstance();
   gdm->LoadGameDataAsync(nullptr, false);
   world->StepFrames(2);
-  ASSERT_EQ(gdm->LevelsModel.size(), 3u);
-  gdm->SetCurrentLevel(5);  // wraps to template 2, number stays 5
+  // The shipped pack: the main road first, then the rest in pack order.
+  const int packSize = static_cast<int>(gdm->LevelsModel.size());
+  ASSERT_GE(packSize, 3);
+  const int past = packSize + 2;
+  gdm->SetCurrentLevel(past);  // wraps to template 2, the number stays
   EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_ramen");
-  GameDataManager::SetLevelStar(5, 3);
-  GameDataManager::SetLevelStar(5, 1);  // the best stays
-  EXPECT_EQ(gdm->CountLevelPlay(5), 1);
-  EXPECT_EQ(gdm->CountLevelPlay(5), 2);
+  GameDataManager::SetLevelStar(past, 3);
+  GameDataManager::SetLevelStar(past, 1);  // the best stays
+  EXPECT_EQ(gdm->CountLevelPlay(past), 1);
+  EXPECT_EQ(gdm->CountLevelPlay(past), 2);
   gdm->SetCurrentLevel(2);  // never lowers the unlocked level
 
   Restart();
   DBService::getInstance();
   auto g = DBHelper::GetGameData();
   EXPECT_EQ(g->level, 2);
-  EXPECT_EQ(g->unlocked_level, 5);
-  EXPECT_EQ(g->data->level_play_star.at(5), 3);
-  EXPECT_EQ(g->data->GetLevelPlayCount(5), 2);
+  EXPECT_EQ(g->unlocked_level, past);
+  EXPECT_EQ(g->data->level_play_star.at(past), 3);
+  EXPECT_EQ(g->data->GetLevelPlayCount(past), 2);
 }
 
 TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
@@ -110,7 +113,11 @@ TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
   gdm->SetCurrentLevel(96);
   gdm->NextLevel();
   EXPECT_EQ(gdm->m_CurrentLevelNumber, 97);
-  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_icecream");  // 97 plays the first template again
+  // 97 plays the pack again from its start: template 97 - k x pack size.
+  const size_t packSize = gdm->LevelsModel.size();
+  ASSERT_GT(packSize, 0u);
+  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, gdm->LevelsModel[96 % packSize]->namecode);
+  EXPECT_EQ(gdm->m_CurrentLevelModel->prefab, gdm->LevelsModel[96 % packSize]->prefab);
 }
 
 TEST_F(FoundationTest, ConfigurationPrecedence) {
