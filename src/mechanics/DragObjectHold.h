@@ -8,6 +8,7 @@
 
 #include "engine/core/Delegate.h"
 #include "mechanics/DragStep.h"
+#include "mechanics/HoldProgressSource.h"
 
 namespace engine {
 class AudioClip;
@@ -18,7 +19,7 @@ namespace game {
 
 class DraggableItem;
 
-class DragObjectHold : public DragStep {
+class DragObjectHold : public DragStep, public HoldProgressSource {
   ENGINE_OBJECT(DragObjectHold, DragStep)
  public:
   static constexpr float kFullProgressShare = 0.9f;  // progress reads 1 at 90 % of the time
@@ -45,8 +46,13 @@ class DragObjectHold : public DragStep {
   // Wires the item (handlers added) and makes it draggable already now.
   void Start() override;
   void FixedUpdate() override;
-  float GetProgress();
-  float GetRealProgress();
+  float GetProgress() override;
+  float GetRealProgress() override;
+  bool IsHoldActive() const override { return ACTIVE; }
+  void AssignHoldCallbacks(std::function<void()> onTriggerEnter, std::function<void()> onTriggerExit) override {
+    m_OnDragTriggerEnter = std::move(onTriggerEnter);
+    m_OnDragTriggerExit = std::move(onTriggerExit);
+  }
   void ExecuteAction();
   void OnStartDrag(DraggableItem* item);
   void OnEndDrag(DraggableItem* item);

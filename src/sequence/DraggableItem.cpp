@@ -37,24 +37,7 @@ void Collider2DController::OnTriggerExit2D(engine::Collider2D* other) {
 engine::Camera* DraggableItem::Cam() const { return mainCamera ? mainCamera.get() : engine::Camera::main(); }
 
 void DraggableItem::Awake() {
-  m_DictSpriteLayerOrder.clear();
-  m_DictAnimLayerOrder.clear();
-  m_DictSortingGroupLayerOrder.clear();
-  for (auto& r : m_ListSpriteRender)
-    if (r) m_DictSpriteLayerOrder.emplace_back(r, r->sortingOrder);
-  for (auto& a : m_ListAnimRender)
-    if (a) m_DictAnimLayerOrder.emplace_back(a, a->sortingOrder);
-  for (auto& g : m_ListSortingGroup)
-    if (g) m_DictSortingGroupLayerOrder.emplace_back(g, g->sortingOrder);
-  m_DictObjScaleFxOnDrag.clear();
-  for (auto& fx : m_ListObjFXOnDrag) {
-    if (!fx) continue;
-    m_DictObjScaleFxOnDrag.emplace_back(fx, fx->transform()->localScale());
-    fx->transform()->SetLocalScale({0, 0, 0});
-  }
-  if (!playOnAwake && m_Animation) m_Animation->SetEnabled(false);
-  m_Sprite = GetComponent<engine::SpriteRenderer>();
-  progress = 0;
+  RecordFeedback();
   if (m_DragCollider) {
     engine::Ref<DraggableItem> self = this;
     m_DragCollider->m_OnTriggerEnter = [self](engine::Collider2D* c) {
@@ -64,17 +47,13 @@ void DraggableItem::Awake() {
       if (self) self->OnItemTriggerExit(c);
     };
   }
-  if (m_SpriteInSide) {
-    float z = std::fmod(m_SpriteInSide->transform()->localEulerAngles().z, 360.f);
-    m_SpriteAngleZ = z < 0 ? z + 360.f : z;
-  }
   mainCamera = engine::Camera::main();
   objectRenderer = GetComponent<engine::Renderer>();
   objectCollider2D = GetComponent<engine::Collider2D>();
   if (useRendererBounds && !objectRenderer) useRendererBounds = false;
 }
 
-void DraggableItem::Start() { m_HasSnapRoutine = true; }
+void DraggableItem::Start() { m_HasReturnRoutine = true; }
 
 void DraggableItem::OnEnable() { CheckMoveToSnapPos(); }
 
@@ -103,25 +82,14 @@ void DraggableItem::OnMouseDown() {
   DoScaleOnStartDrag();
   isReturning = false;
   IS_DRAGGING = true;
-  if (showWhenStartDrag && m_Sprite && !m_Sprite->enabled()) m_Sprite->SetEnabled(true);
-  StartActions(m_ListTweenStartDrag);
-  if (playParticle && particle) particle->Play();
-  if (m_Animation) m_Animation->SetEnabled(true);
-  if (playSkeletonAnim && m_SkeletonAnimation && m_SkeletonAnimation->gameObject()->activeSelf()) {
-    if (auto* sk = m_SkeletonAnimation->Skeleton()) sk->SetToSetupPose();
-    if (auto* st = m_SkeletonAnimation->AnimationState()) {
-      st->ClearTracks();
-      st->SetAnimation(0, m_AnimName, isLoopAnimSkeleton);
-    }
-  }
+  PressEffects();
   if (m_RotateOnDrag && m_SpriteInSide) {
     engine::Transform* t = m_SpriteInSide->transform();
     Vector3 e = t->eulerAngles();
     tw::DORotate(t, {e.x, e.y, m_RotateAngle}, m_RotateTime);
   }
   MyDeviceVibrationManager::getInstance()->DoVibration(false);
-  if (m_Audio) PlayScratchSoundFX();
-  if (isVibrationWhileActive) MyDeviceVibrationManager::getInstance()->StartVibration(0.2f, 0);
+  StartHeldLoops();
   m_OnStartDrag.Invoke(this);
 }
 
@@ -160,10 +128,7 @@ void DraggableItem::OnMouseDrag() {
   Vector3 now = t->position();
   last_pos = {now.x, now.y};
   m_OnUpdatePosition.Invoke(this);
-  if (changeSpriteRunTime) {
-    if (spriteAnimation) spriteAnimation->gameObject()->SetActive(true);
-    ChangeSprite();
-  }
+  FlipbookWhileHeld();
 }
 
 void DraggableItem::OnMouseUp() { DoMouseUp(); }
@@ -174,25 +139,12 @@ void DraggableItem::DoMouseUp() {
   IS_DRAGGING = false;
   StartActions(m_ListTweenEndDrag);
   CheckMoveToSnapPos();
-  if (playParticle) {
-    if (particle) particle->Stop();
-    if (spriteAnimation) spriteAnimation->gameObject()->SetActive(false);
-  }
-  if (m_Animation) m_Animation->SetEnabled(false);
+  ReleaseEffects();
   if (m_RotateOnDrag && m_SpriteInSide) {
     engine::Transform* t = m_SpriteInSide->transform();
     Vector3 e = t->eulerAngles();
     tw::DORotate(t, {e.x, e.y, m_SpriteAngleZ}, m_RotateTime);
   }
-  if (playSkeletonAnim && m_SkeletonAnimation && m_SkeletonAnimation->gameObject()->activeSelf()) {
-    if (auto* sk = m_SkeletonAnimation->Skeleton()) sk->SetToSetupPose();
-    if (auto* st = m_SkeletonAnimation->AnimationState()) {
-      st->ClearTracks();
-      if (hasAnimEnd) st->SetAnimation(0, m_AnimEndName, false);
-    }
-  }
-  if (m_Audio) StopScratchSoundFX();
-  if (isVibrationWhileActive) MyDeviceVibrationManager::getInstance()->StopVibration();
   m_OnEndDrag.Invoke(this);
   m_EndDrag.Invoke(this);
   if (forceInScreen && !snapToBasePos) ReturnToScreenWithAnimation();
@@ -217,81 +169,15 @@ void DraggableItem::OnItemTriggerExit(engine::Collider2D* other) {
   m_OnTriggerExit.Invoke(other);
 }
 
-void DraggableItem::CheckMoveToSnapPos() {
-  if (!firstTouch) return;
-  if (snapToBasePos) {
-    StopMoveToSnapPos();
-    m_SnapToBasePosCoroutine = StartCoroutine(MoveToSnapPos());
-    m_HasSnapRoutine = true;
-  } else {
-    ResetLayerOrderSprite();
-    DoResizeonEndDrag();
-  }
-}
+void DraggableItem::CheckMoveToSnapPos() { CheckReturnToBase(snapToBasePos, m_WaitTimeToSnapBasePos); }
 
-engine::Routine DraggableItem::MoveToSnapPos() {
-  co_await engine::Seconds{m_WaitTimeToSnapBasePos};
-  if (!IS_DRAGGING) StartMoveToSnapPos();
-}
+void DraggableItem::StartMoveToSnapPos() { StartReturnToBase(); }
 
-void DraggableItem::StartMoveToSnapPos() {
-  m_IsMovingToSnapPos = true;
-  engine::Ref<DraggableItem> self = this;
-  tw::DOMove(transform(), startDragPos, kSnapBackTime).OnComplete([self] {
-    if (!self) return;
-    self->m_IsMovingToSnapPos = false;
-    self->ResetLayerOrderSprite();
-    self->DoResizeonEndDrag();
-    StartActions(self->m_ListTweenOnDoneSnapToBasePos);
-  });
-}
+void DraggableItem::StopMoveToSnapPos() { StopReturnToBase(); }
 
-void DraggableItem::StopMoveToSnapPos() {
-  m_IsMovingToSnapPos = false;
-  if (!m_HasSnapRoutine) return;
-  if (m_SnapToBasePosCoroutine) StopCoroutine(m_SnapToBasePosCoroutine);
-  if (engine::World::CurrentOrNull()) engine::tween::Tweens::Kill(transform());
-}
+engine::tween::Tween DraggableItem::MakeReturnTween() { return tw::DOMove(transform(), startDragPos, kSnapBackTime); }
 
 void DraggableItem::SetPositionToBasePos() { transform()->SetPosition(startDragPos); }
-
-void DraggableItem::IncreaseLayerOrderSprite() {
-  for (auto& [r, order] : m_DictSpriteLayerOrder)
-    if (r) r->sortingOrder = order + kDragLayerRaise;
-  for (auto& [a, order] : m_DictAnimLayerOrder)
-    if (a) a->sortingOrder = order + kDragLayerRaise;
-  for (auto& [g, order] : m_DictSortingGroupLayerOrder)
-    if (g) g->sortingOrder = order + kDragLayerRaise;
-}
-
-void DraggableItem::ResetLayerOrderSprite() {
-  for (auto& [r, order] : m_DictSpriteLayerOrder)
-    if (r) r->sortingOrder = order;
-  for (auto& [a, order] : m_DictAnimLayerOrder)
-    if (a) a->sortingOrder = order;
-  for (auto& [g, order] : m_DictSortingGroupLayerOrder)
-    if (g) g->sortingOrder = order;
-}
-
-void DraggableItem::DoScaleOnStartDrag() {
-  for (auto& [fx, scale] : m_DictObjScaleFxOnDrag)
-    if (fx) tw::DOScale(fx->transform(), scale, kDragEffectTime);
-}
-
-void DraggableItem::DoResizeonEndDrag() {
-  for (auto& [fx, scale] : m_DictObjScaleFxOnDrag)
-    if (fx) tw::DOScale(fx->transform(), Vector3{0, 0, 0}, kDragEffectTime);
-}
-
-void DraggableItem::ModOnStartDrag() {
-  IncreaseLayerOrderSprite();
-  DoScaleOnStartDrag();
-}
-
-void DraggableItem::ModOnEndDrag() {
-  ResetLayerOrderSprite();
-  DoResizeonEndDrag();
-}
 
 void DraggableItem::ReturnToScreenWithAnimation() {
   if (isReturning || !ACTIVE) return;
@@ -354,36 +240,6 @@ engine::Routine DraggableItem::AnimateReturnToPosition(Vector3 target) {
   // ACTIVE is left as the owning step has it: a step that finished during
   // the push must not find its item draggable again.
   returnCoroutine = engine::Coroutine();
-}
-
-void DraggableItem::PlaySoundPickItem() {
-  if (m_AudioOnStartDrag)
-    SoundManager::getInstance()->PlaySound(m_AudioOnStartDrag, false, 1, false, 3);
-  else
-    SoundConfig::getInstance()->PlaySoundPickItem();
-}
-
-void DraggableItem::PlaySoundDropItem() {
-  if (m_AudioOnEndDrag)
-    SoundManager::getInstance()->PlaySound(m_AudioOnEndDrag, false, 1, false, 3);
-  else
-    SoundConfig::getInstance()->PlaySoundDropItem();
-}
-
-void DraggableItem::PlayScratchSoundFX() {
-  if (m_Audio) SoundManager::getInstance()->PlaySound(m_Audio, true, 1, false, 3);
-}
-
-void DraggableItem::StopScratchSoundFX() {
-  if (m_Audio) SoundManager::getInstance()->StopSoundLoop(m_Audio);
-}
-
-void DraggableItem::ChangeSprite() {
-  timeCount += engine::Time::deltaTime;
-  if (timeCount < kSpriteChangeTime) return;
-  if (spriteAnimation && !listSprite.empty())
-    spriteAnimation->sprite = listSprite[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(listSprite.size())))];
-  timeCount = 0;
 }
 
 void DraggableItem::Reflect(engine::TypeBuilder<DraggableItem>& t) {

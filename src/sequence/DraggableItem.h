@@ -19,6 +19,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Script.h"
+#include "sequence/TouchFeedback.h"
 #include "sequence/TweenEventModel.h"
 #include "engine/audio/AudioClip.h"
 
@@ -47,22 +48,16 @@ class Collider2DController : public engine::Script {
   void OnTriggerExit2D(engine::Collider2D* other) override;
 };
 
-class DraggableItem : public engine::Script {
+class DraggableItem : public engine::Script, public TouchFeedback {
   ENGINE_OBJECT(DraggableItem, engine::Script)
  public:
   static constexpr float kSnapBackTime = 0.7f;
-  static constexpr float kDragEffectTime = 0.25f;
-  static constexpr float kSpriteChangeTime = 0.2f;
-  static constexpr int kDragLayerRaise = 100;
 
   bool INFINITY_ACTIVE = false;
   bool ACTIVE = true;
   bool snapDrag = false;
   float m_WaitTimeToSnapBasePos = 0;
   bool snapToBasePos = false;
-  bool firstTouch = false;
-  engine::Vector3 startDragPos;
-  bool IS_DRAGGING = false;
   engine::Vector3 mousePosition;  // the press offset in screen units
   engine::Ref<InteractiveItem> m_TweenOwner;
   engine::Ref<Collider2DController> m_DragCollider;
@@ -72,49 +67,18 @@ class DraggableItem : public engine::Script {
   engine::Delegate<DraggableItem*> m_EndDrag;
   engine::Delegate<engine::Collider2D*> m_OnTriggerEnter;
   engine::Delegate<engine::Collider2D*> m_OnTriggerExit;
-  std::vector<engine::Ref<TweenEventModel>> m_ListTweenStartDrag;
-  std::vector<engine::Ref<TweenEventModel>> m_ListTweenEndDrag;
-  std::vector<engine::Ref<TweenEventModel>> m_ListTweenOnTrigger;
-  bool isTrigger = false;
-  float progress = 0;
   engine::Vector3 m_OnDragOffset;
-  bool showWhenStartDrag = false;
   bool isLockVertical = false;
   bool isLockHorizontal = false;
-  bool isVibrationWhileActive = false;
   bool blockMoveUp = false, blockMoveDown = false, blockMoveLeft = false, blockMoveRight = false;
   engine::Vector2 last_pos;
-  engine::Ref<engine::Animator> m_Animation;
-  bool playOnAwake = false;
-  engine::Ref<engine::SpriteRenderer> m_Sprite;
-  engine::Ref<engine::ParticleSystem> particle;
-  bool playParticle = false;
-  engine::Ref<engine::SkeletonAnimation> m_SkeletonAnimation;
-  std::string m_AnimName;
-  bool playSkeletonAnim = false;
-  bool hasAnimEnd = false;
-  std::string m_AnimEndName;
-  bool isLoopAnimSkeleton = true;
-  bool changeSpriteRunTime = false;
-  std::vector<std::shared_ptr<engine::Sprite>> listSprite;
-  engine::Ref<engine::SpriteRenderer> spriteAnimation;
-  float timeCount = 0;
   bool m_RotateOnDrag = false;
   float m_RotateAngle = 0;
   float m_RotateTime = 0;
-  float m_SpriteAngleZ = 0;
-  engine::Ref<engine::SpriteRenderer> m_SpriteInSide;
-  engine::Coroutine m_SnapToBasePosCoroutine;
   bool m_IsMovingToSnapPos = false;
-  std::vector<engine::Ref<TweenEventModel>> m_ListTweenOnDoneSnapToBasePos;
-  std::shared_ptr<engine::AudioClip> m_Audio;
-  std::shared_ptr<engine::AudioClip> m_AudioOnStartDrag;
-  std::shared_ptr<engine::AudioClip> m_AudioOnEndDrag;
   bool forceInScreen = true;
   float rightPadding = 0, leftPadding = 0, topPadding = 0, bottomPadding = 0;
   bool useRendererBounds = true;
-  float returnDuration = 0.5f;
-  engine::AnimationCurve returnCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
   float m_BottomBannerHeight = 168;
   engine::Ref<engine::Camera> mainCamera;
   engine::Bounds objectBounds;
@@ -122,14 +86,6 @@ class DraggableItem : public engine::Script {
   engine::Ref<engine::Collider2D> objectCollider2D;
   engine::Coroutine returnCoroutine;
   bool isReturning = false;
-  std::vector<engine::Ref<engine::SpriteRenderer>> m_ListSpriteRender;
-  std::vector<engine::Ref<engine::SkeletonAnimation>> m_ListAnimRender;
-  std::vector<engine::Ref<engine::SortingGroup>> m_ListSortingGroup;
-  std::vector<std::pair<engine::Ref<engine::SpriteRenderer>, int>> m_DictSpriteLayerOrder;
-  std::vector<std::pair<engine::Ref<engine::SkeletonAnimation>, int>> m_DictAnimLayerOrder;
-  std::vector<std::pair<engine::Ref<engine::SortingGroup>, int>> m_DictSortingGroupLayerOrder;
-  std::vector<engine::Ref<engine::GameObject>> m_ListObjFXOnDrag;
-  std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Vector3>> m_DictObjScaleFxOnDrag;
 
   // Hooks.
   void Awake() override;
@@ -154,26 +110,16 @@ class DraggableItem : public engine::Script {
   void StartMoveToSnapPos();
   void StopMoveToSnapPos();
   void SetPositionToBasePos();
-  void IncreaseLayerOrderSprite();
-  void ResetLayerOrderSprite();
-  void DoScaleOnStartDrag();
-  void DoResizeonEndDrag();
-  void ModOnStartDrag();
-  void ModOnEndDrag();
   void ReturnToScreenWithAnimation();
-  void PlaySoundPickItem();
-  void PlaySoundDropItem();
-  void PlayScratchSoundFX();
-  void StopScratchSoundFX();
-  void ChangeSprite();
 
   static void Reflect(engine::TypeBuilder<DraggableItem>& t);
 
  private:
-  engine::Routine MoveToSnapPos();
   engine::Routine AnimateReturnToPosition(engine::Vector3 target);
   engine::Camera* Cam() const;
-  bool m_HasSnapRoutine = false;  // made when the object starts
+  engine::Script& FeedbackOwner() override { return *this; }
+  engine::tween::Tween MakeReturnTween() override;
+  void SetReturning(bool returning) override { m_IsMovingToSnapPos = returning; }
 };
 
 }  // namespace game
