@@ -49,6 +49,9 @@ void HoldAndMoveIn::OnDragTriggerEnter(engine::Collider2D* c) {
   m_InDragZone = true;
   engine::Vector3 p = m_Dragitem->transform()->position();
   m_LastPos = {p.x, p.y};
+  m_MeasuredFrame = engine::Time::frameCount;
+  m_MeasuredAt = engine::Time::fixedTime;
+  m_DragVelocity = 0;
 }
 
 void HoldAndMoveIn::OnDragTriggerExit(engine::Collider2D* c) {
@@ -59,12 +62,21 @@ void HoldAndMoveIn::OnDragTriggerExit(engine::Collider2D* c) {
 void HoldAndMoveIn::FixedUpdate() {
   if (!m_InDragZone || m_IsDone || !m_Dragitem) return;
   float step = engine::Time::fixedDeltaTime;
-  engine::Vector3 p3 = m_Dragitem->transform()->position();
-  engine::Vector2 p{p3.x, p3.y};
-  m_DragVelocity = (p - m_LastPos).magnitude() / step;
+  // The item moves once per drawn frame: the first physics step of a frame
+  // measures the speed over the physics time since the last measure, and the
+  // further steps of a slow frame keep that speed instead of reading zero.
+  if (engine::Time::frameCount != m_MeasuredFrame) {
+    engine::Vector3 p3 = m_Dragitem->transform()->position();
+    engine::Vector2 p{p3.x, p3.y};
+    double elapsed = engine::Time::fixedTime - m_MeasuredAt;
+    if (m_MeasuredFrame < 0 || elapsed <= 0) elapsed = step;
+    m_DragVelocity = static_cast<float>((p - m_LastPos).magnitude() / elapsed);
+    m_LastPos = p;
+    m_MeasuredFrame = engine::Time::frameCount;
+    m_MeasuredAt = engine::Time::fixedTime;
+  }
   // A small tolerance: a speed meant to equal the threshold counts.
   if (m_DragVelocity >= m_DragThreshold * (1 - 1e-4f)) AddProgress(step);
-  m_LastPos = p;
 }
 
 void HoldAndMoveIn::AddProgress(float seconds) {

@@ -5,6 +5,7 @@
 // After m_ProgressTime seconds of movement (summed across entries) the
 // progress is complete and the done actions start; the step ends on the next
 // release of the item, or at once with m_ForceDoneByProgress.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Delegate.h"
@@ -55,6 +56,8 @@ class HoldAndMoveIn : public InteractiveItem {
  private:
   void AddProgress(float seconds);
   bool m_Ended = false;
+  int64_t m_MeasuredFrame = -1;  // the frame of the last speed measure
+  double m_MeasuredAt = 0;       // its physics time
   engine::DelegateHandle m_HEnter, m_HExit, m_HStart, m_HEnd;
 };
 

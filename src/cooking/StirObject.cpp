@@ -91,6 +91,8 @@ void StirObject::FixedUpdate() {
   float delta = m_RotateLerpSpeed * c;
   engine::Vector3 e = m_RotateObj->transform()->eulerAngles();
   m_RotateObj->transform()->SetEulerAngles({0, 0, e.z + delta});
+  // Upright whichever of the two runs first in the physics step.
+  m_StirTool->transform()->SetEulerAngles({0, 0, 0});
   AddAngle(std::fabs(delta));
 }
 
