@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "sequence/DraggableItem.h"
 
@@ -63,13 +64,17 @@ void PlayAnimPour::Pouring(float d) {
   });
   seq.AppendInterval(waitWhenPouring);
   seq.AppendCallback([self, d] {
-    if (self) self->StartCoroutine(self->ReturnAfter(d));
+    if (self) self->ReturnAfter(d);
   });
 }
 
-engine::Routine PlayAnimPour::ReturnAfter(float delay) {
-  co_await engine::Seconds{delay};
-  ingredient::Return(draggableItem.get(), spriteHolder.get(), returnRotateAngle, m_Time / 3);
+void PlayAnimPour::ReturnAfter(float delay) {
+  // On the delay runner: the action's stage may end (and hide the action)
+  // before the ingredient is back.
+  engine::Ref<PlayAnimPour> self = this;
+  CallFuncDelay::CallFunc(delay, false, [self] {
+    if (self) ingredient::Return(self->draggableItem.get(), self->spriteHolder.get(), self->returnRotateAngle, self->m_Time / 3);
+  });
 }
 
 void PlayAnimPour::Reflect(engine::TypeBuilder<PlayAnimPour>& t) {

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/core/EnumNames.h"
-#include "engine/core/Routine.h"
 #include "sequence/TweenEventModel.h"
 
 namespace game {
@@ -54,7 +53,8 @@ class PlayAnimPour : public TweenEventModel {
   static void Reflect(engine::TypeBuilder<PlayAnimPour>& t);
 
  private:
-  engine::Routine ReturnAfter(float delay);
+  // The return, `delay` scaled seconds from now.
+  void ReturnAfter(float delay);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "sequence/DraggableItem.h"
 
@@ -50,12 +51,17 @@ void PlayAnimSprinkle::Sprinkling(float d) {
   seq.AppendCallback([self] {
     if (self && self->sprinkleEffect) self->sprinkleEffect->SetActive(false);
   });
-  StartCoroutine(ReturnAfter(d));
+  ReturnAfter(d);
 }
 
-engine::Routine PlayAnimSprinkle::ReturnAfter(float delay) {
-  co_await engine::Seconds{delay};
-  ingredient::Return(draggableItem.get(), spriteHolder.get(), returnRotateAngle, m_Time / 3);
+void PlayAnimSprinkle::ReturnAfter(float delay) {
+  // On the delay runner: the action's stage may end (and hide the action)
+  // before the ingredient is back.
+  engine::Ref<PlayAnimSprinkle> self = this;
+  CallFuncDelay::CallFunc(delay, false, [self] {
+    if (self)
+      ingredient::Return(self->draggableItem.get(), self->spriteHolder.get(), self->returnRotateAngle, self->m_Time / 3);
+  });
 }
 
 void PlayAnimSprinkle::Reflect(engine::TypeBuilder<PlayAnimSprinkle>& t) {

@@ -2,7 +2,6 @@
 // The sprinkle step action (see PlayAnimPour.h for the whole motion).
 #include <vector>
 
-#include "engine/core/Routine.h"
 #include "sequence/TweenEventModel.h"
 
 namespace game {
@@ -32,7 +31,8 @@ class PlayAnimSprinkle : public TweenEventModel {
   static void Reflect(engine::TypeBuilder<PlayAnimSprinkle>& t);
 
  private:
-  engine::Routine ReturnAfter(float delay);
+  // The return, `delay` scaled seconds from now.
+  void ReturnAfter(float delay);
 };
 
 }  // namespace game

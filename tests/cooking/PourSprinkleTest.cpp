@@ -183,3 +183,15 @@ TEST_F(PourSprinkleTest, AMissingTargetIsATemplateError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PourSprinkleTest, TheIngredientComesBackWhenTheActionsStageEndsFirst) {
+  Build<PlayAnimPour>();
+  step->gameObject()->transform()->parent()->gameObject()->SetActive(false);  // the stage is over
+  Until(1.2);
+  EXPECT_TRUE(Touchable());
+  EXPECT_TRUE(result->activeSelf());
+}
+
+}  // namespace
