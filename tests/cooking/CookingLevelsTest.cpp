@@ -153,4 +153,33 @@ TEST_F(CookingLevelsTest, Level18TapsBeforeTheChopStepAndAfterItsEndCountNothing
   EXPECT_EQ(Events("step_end").size(), 1u);
 }
 
+TEST_F(CookingLevelsTest, Level19SaltAndStirTheSoup) {
+  ASSERT_TRUE(Load(19));
+  Seconds(0.8);
+  Screenshot("level19_start");
+  Play("level19.replay");
+  Seconds(0.8);
+  Screenshot("level19_won");
+  ExpectWon(19);
+  EXPECT_FLOAT_EQ(Find("Level19/Scene/SaltProgress")->GetComponent<CookingProgress>()->GetProgress(), 1);
+  EXPECT_FLOAT_EQ(Find("Level19/Scene/StirProgress")->GetComponent<CookingProgress>()->GetProgress(), 1);
+  EXPECT_NEAR(Find("Level19/Scene/Pot/Rich")->GetComponent<engine::SpriteRenderer>()->color.a, 1, 1e-4f) << "the soup has turned";
+}
+
+TEST_F(CookingLevelsTest, Level19HoldingTheShakerStillOverThePotSaltsNothing) {
+  ASSERT_TRUE(Load(19));
+  Seconds(0.5);
+  Drag({2.35f, 2.3f, 0}, {0.2f, 0.2f, 0});
+  Press({0.2f, 0.2f, 0});
+  Frame();
+  Seconds(0.5);
+  float before = Find("Level19/Scene/SaltProgress")->GetComponent<CookingProgress>()->GetProgress();
+  Seconds(2.0);  // held still over the pot
+  EXPECT_FLOAT_EQ(Find("Level19/Scene/SaltProgress")->GetComponent<CookingProgress>()->GetProgress(), before);
+  Release({0.2f, 0.2f, 0});
+  Seconds(1.0);
+  EXPECT_EQ(Runner()->m_CurIndex, 0);
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
 }  // namespace
