@@ -182,4 +182,33 @@ TEST_F(CookingLevelsTest, Level19HoldingTheShakerStillOverThePotSaltsNothing) {
   EXPECT_EQ(UnexpectedErrors(), 0);
 }
 
+TEST_F(CookingLevelsTest, Level20SpoonBothSaucesOntoThePasta) {
+  ASSERT_TRUE(Load(20));
+  Seconds(0.8);
+  Screenshot("level20_start");
+  Play("level20.replay");
+  Seconds(0.8);
+  Screenshot("level20_won");
+  ExpectWon(20);
+  for (const char* sauce : {"TomatoOn", "PestoOn"})
+    EXPECT_NEAR(Find(std::string("Level20/Scene/Plate/") + sauce)->GetComponent<engine::SpriteRenderer>()->color.a, 1, 1e-4f)
+        << sauce;
+}
+
+TEST_F(CookingLevelsTest, Level20ASpoonfulDroppedBesideThePlatePoursNothing) {
+  ASSERT_TRUE(Load(20));
+  Seconds(0.5);
+  DragPath({{0, 0.1f, 0}, {-2.0f, 2.0f, 0}, {-2.6f, -3.0f, 0}});  // beside the plate
+  Seconds(1.0);
+  auto* tomato = Find("Level20/Scene/Tomato")->GetComponent<ScoopAndPourObject>();
+  EXPECT_FALSE(tomato->IsDone());
+  EXPECT_NEAR(Find("Level20/Scene/Plate/TomatoOn")->GetComponent<engine::SpriteRenderer>()->color.a, 0, 1e-4f);
+  EXPECT_NEAR(Find("Level20/Scene/Spoon/Red")->GetComponent<engine::SpriteRenderer>()->color.a, 0, 1e-4f) << "emptied";
+  DragPath({{0, 0.1f, 0}, {-2.0f, 2.0f, 0}, {0, -2.7f, 0}});
+  Seconds(0.5);
+  EXPECT_TRUE(tomato->IsDone()) << "scooped again and poured";
+  EXPECT_EQ(Runner()->m_CurIndex, 0) << "the pesto is still to come";
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
 }  // namespace
