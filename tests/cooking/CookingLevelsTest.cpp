@@ -211,4 +211,41 @@ TEST_F(CookingLevelsTest, Level20ASpoonfulDroppedBesideThePlatePoursNothing) {
   EXPECT_EQ(UnexpectedErrors(), 0);
 }
 
+TEST_F(CookingLevelsTest, Level21PourTheBatterAndAddTheSprinkles) {
+  ASSERT_TRUE(Load(21));
+  Seconds(0.8);
+  Screenshot("level21_start");
+  Play("level21.replay");
+  Seconds(1.8);
+  Screenshot("level21_won");
+  ExpectWon(21);
+  EXPECT_TRUE(Find("Level21/Scene/Batter")->gameObject()->activeSelf());
+  EXPECT_TRUE(Find("Level21/Scene/Sprinkles")->gameObject()->activeSelf());
+  EXPECT_FALSE(Find("Level21/Scene/Stream")->gameObject()->activeSelf());
+  for (const char* item : {"Jug", "Shaker"}) {
+    SCOPED_TRACE(item);
+    auto* t = Find(std::string("Level21/Scene/") + item);
+    EXPECT_TRUE(t->GetComponent<engine::BoxCollider2D>()->enabled()) << "touchable again after its return";
+    EXPECT_NEAR(t->Find("Picture")->localEulerAngles().z, 0, 1e-3f) << "upright again";
+  }
+  EXPECT_NEAR(Find("Level21/Scene/Jug")->position().x, -2.2f, 1e-3f) << "back at its place";
+}
+
+TEST_F(CookingLevelsTest, Level21TheJugCannotBeTakenWhileItPours) {
+  ASSERT_TRUE(Load(21));
+  Seconds(0.5);
+  Drag({-2.2f, 2.0f, 0}, {0, -2.4f, 0});
+  Seconds(0.9);
+  Screenshot("level21_pouring");
+  auto* jug = Find("Level21/Scene/Jug");
+  EXPECT_FALSE(jug->GetComponent<engine::BoxCollider2D>()->enabled());
+  Vector3 at = jug->position();
+  Drag(at, {2, -4, 0});
+  EXPECT_NEAR(jug->position().x, at.x, 0.3f) << "not picked up";
+  Seconds(2.0);
+  EXPECT_TRUE(Find("Level21/Scene/Batter")->gameObject()->activeSelf());
+  EXPECT_EQ(Runner()->m_CurIndex, 1);
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
 }  // namespace
