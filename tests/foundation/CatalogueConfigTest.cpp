@@ -78,22 +78,28 @@ TEST_F(FoundationTest, JourneyProgressIsSavedAtOnce) {
   auto* gdm = GameDataManager::getInstance();
   gdm->LoadGameDataAsync(nullptr, false);
   world->StepFrames(2);
-  ASSERT_EQ(gdm->LevelsModel.size(), 3u);
-  gdm->SetCurrentLevel(5);  // wraps to template 2, number stays 5
+  auto pack = engine::Resources::Load<LevelsPack>(GameDataManager::kLevelsPackPath);
+  ASSERT_TRUE(pack);
+  const int n = static_cast<int>(pack->Levels.size());
+  ASSERT_GE(n, 3);
+  ASSERT_EQ(gdm->LevelsModel.size(), pack->Levels.size()) << "every level of the shipped pack";
+  const int lv = n + 2;
+  gdm->SetCurrentLevel(lv);  // wraps to template 2, number stays n + 2
+  EXPECT_EQ(gdm->m_CurrentLevelNumber, lv);
   EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_ramen");
-  GameDataManager::SetLevelStar(5, 3);
-  GameDataManager::SetLevelStar(5, 1);  // the best stays
-  EXPECT_EQ(gdm->CountLevelPlay(5), 1);
-  EXPECT_EQ(gdm->CountLevelPlay(5), 2);
+  GameDataManager::SetLevelStar(lv, 3);
+  GameDataManager::SetLevelStar(lv, 1);  // the best stays
+  EXPECT_EQ(gdm->CountLevelPlay(lv), 1);
+  EXPECT_EQ(gdm->CountLevelPlay(lv), 2);
   gdm->SetCurrentLevel(2);  // never lowers the unlocked level
 
   Restart();
   DBService::getInstance();
   auto g = DBHelper::GetGameData();
   EXPECT_EQ(g->level, 2);
-  EXPECT_EQ(g->unlocked_level, 5);
-  EXPECT_EQ(g->data->level_play_star.at(5), 3);
-  EXPECT_EQ(g->data->GetLevelPlayCount(5), 2);
+  EXPECT_EQ(g->unlocked_level, lv);
+  EXPECT_EQ(g->data->level_play_star.at(lv), 3);
+  EXPECT_EQ(g->data->GetLevelPlayCount(lv), 2);
 }
 
 TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
@@ -110,7 +116,11 @@ TEST_F(FoundationTest, NextLevelWrapsAtTheRemoteMaximum) {
   gdm->SetCurrentLevel(96);
   gdm->NextLevel();
   EXPECT_EQ(gdm->m_CurrentLevelNumber, 97);
-  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, "lv_icecream");  // 97 plays the first template again
+  // 97 plays template 96 modulo the pack's size (the first again with three).
+  const size_t n = gdm->LevelsModel.size();
+  ASSERT_GE(n, 3u);
+  ASSERT_TRUE(gdm->LevelsModel[96 % n]);
+  EXPECT_EQ(gdm->m_CurrentLevelModel->namecode, gdm->LevelsModel[96 % n]->namecode);
 }
 
 TEST_F(FoundationTest, ConfigurationPrecedence) {
