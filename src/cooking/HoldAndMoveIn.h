@@ -4,7 +4,9 @@
 // per second or faster, each physics step adds its length to the time moved.
 // After m_ProgressTime seconds of movement (summed across entries) the
 // progress is complete and the done actions start; the step ends on the next
-// release of the item, or at once with m_ForceDoneByProgress.
+// release of the item, or at once with m_ForceDoneByProgress. The item moves
+// once per drawn frame, so its speed is measured once per frame: the further
+// physics steps of a slow frame keep that speed.
 #include <cstdint>
 #include <vector>
 

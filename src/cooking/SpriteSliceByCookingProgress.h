@@ -1,7 +1,8 @@
 #pragma once
 // Grows or shrinks a sliced or tiled sprite along one axis with a cooking
 // progress: while ACTIVE, each physics step the sprite's size along the axis
-// is the progress times its length when the component woke.
+// is the progress times its length when the component woke (a renderer
+// without a size of its own takes its sprite's size then).
 // SpriteSliceByProgress is a template component with no behaviour.
 #include "engine/core/EnumNames.h"
 #include "engine/core/Script.h"
