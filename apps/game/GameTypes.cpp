@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "cooking/CookingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/particles/ParticlesTypes.h"
@@ -12,6 +13,7 @@
 void RegisterGameTypes() {
   game::RegisterUiTypes();
   game::RegisterMechanicsTypes();
+  game::RegisterCookingTypes();
   platform::RegisterPlatformViewTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterAudioTypes();

@@ -1,0 +1,42 @@
+#include "cooking/CookingTypes.h"
+
+#include "cooking/CookingProgress.h"
+#include "cooking/DraggableItemScoopAndPour.h"
+#include "cooking/FadeSpriteByCookingProgress.h"
+#include "cooking/HoldAndMoveIn.h"
+#include "cooking/KnifeChop.h"
+#include "cooking/KnifeSlashFX.h"
+#include "cooking/ParallelKnifeChopMulti.h"
+#include "cooking/PlayAnimPour.h"
+#include "cooking/PlayAnimSprinkle.h"
+#include "cooking/SpriteSliceByCookingProgress.h"
+#include "cooking/StirObject.h"
+#include "mechanics/MechanicsTypes.h"
+
+namespace game {
+
+void RegisterCookingTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  game::RegisterMechanicsTypes();
+  CookingProgress::StaticType();
+  FadeSpriteByCookingProgress::StaticType();
+  SpriteSliceByCookingProgress::StaticType();
+  SpriteSliceByProgress::StaticType();
+  HoldAndMoveIn::StaticType();
+  StirTool::StaticType();
+  StirObject::StaticType();
+  KnifeChop::StaticType();
+  KnifeChopObject::StaticType();
+  ParallelKnifeChopMultiObject::StaticType();
+  ParallelKnifeChopMulti::StaticType();
+  KnifeSlashFX::StaticType();
+  SlashFX::StaticType();
+  ScoopAndPourObject::StaticType();
+  DraggableItemScoopAndPour::StaticType();
+  PlayAnimPour::StaticType();
+  PlayAnimSprinkle::StaticType();
+}
+
+}  // namespace game
