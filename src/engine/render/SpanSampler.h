@@ -5,6 +5,35 @@
 
 namespace engine::detail {
 
+// v in 16.16 fixed point, rounded half away from zero (as std::lround).
+int32_t ToFixed16(float v);
+
+// The rows of a textured parallelogram: the (u, v) (0..1 across the
+// parallelogram) of a pixel point p is (iux, ivx) * (p.x - ox) + (iuy, ivy)
+// * (p.y - oy); pixels are drawn in columns [bx0, bx1); the source rectangle
+// is (srcX, srcY, srcW, srcH) in texels.
+struct QuadRows {
+  float ox, oy, iux, iuy, ivx, ivy;
+  int bx0, bx1;
+  float srcX, srcY, srcW, srcH;
+};
+
+// One row: the pixels [x0, x1) whose centres are inside (none when x0 >=
+// x1), and the texel coordinates (16.16 fixed point, clamped to the source
+// rectangle) at x0's centre.
+struct RowSpan {
+  int32_t x0, x1, sx, sy;
+};
+
+// The span of row y and its first pixel's (u, v); false when the row
+// misses the parallelogram.
+bool QuadRowSpan(const QuadRows& q, int y, int& x0, int& x1, float& u, float& v);
+// The texel coordinates at (u, v), clamped to the source rectangle.
+void QuadTexelAt(const QuadRows& q, float u, float v, int32_t& sx, int32_t& sy);
+// QuadRowSpan and QuadTexelAt for the rows [y, y + n), eight rows at a time
+// where the processor has AVX2; the same numbers either way.
+void QuadRowSpans(const QuadRows& q, int y, int n, RowSpan* out);
+
 // The texels a run samples: `texels` holds width x height RGBA8 texels (one
 // little-endian word each, top row first); samples stay inside the
 // inclusive texel bounds of the source rectangle.
@@ -13,6 +42,14 @@ struct BilinearSource {
   int width, height;
   int minX, maxX, minY, maxY;
 };
+
+// The widest span sampler the processor has (Best: AVX-512, else AVX2), or
+// one limited to AVX2 or to the per-pixel sampler: the pixels are the same
+// with each; tests compare them.
+enum class SpanSamplerKind { Best, Avx2, PerPixel };
+void LimitSpanSampler(SpanSamplerKind kind);
+// The sampler in use: Best when AVX-512 runs, else Avx2 or PerPixel.
+SpanSamplerKind ActiveSpanSampler();
 
 // True when SampleBilinearSpan can filter this source: the processor has
 // AVX2, and the source is at least two texels wide and small enough for
