@@ -156,29 +156,7 @@ struct Tint {
   }
 };
 
-// Source-over blend of a straight-alpha colour into a straight-alpha pixel.
-inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  if (a == 0) return;
-  if (a >= 255) {
-    d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-    return;
-  }
-  if (d.a == 255) {
-    uint32_t ia = 255 - a;
-    auto div255 = [](uint32_t v) { return static_cast<uint8_t>((v + 128 + ((v + 128) >> 8)) >> 8); };
-    d.r = div255(r * a + d.r * ia);
-    d.g = div255(g * a + d.g * ia);
-    d.b = div255(b * a + d.b * ia);
-    return;
-  }
-  uint32_t da = d.a * (255 - a) / 255;
-  uint32_t oa = a + da;
-  if (oa == 0) return;
-  d.r = static_cast<uint8_t>((r * a + d.r * da) / oa);
-  d.g = static_cast<uint8_t>((g * a + d.g * da) / oa);
-  d.b = static_cast<uint8_t>((b * a + d.b * da) / oa);
-  d.a = static_cast<uint8_t>(oa);
-}
+using detail::BlendPixel;
 
 // The per-pixel tail shared by every draw: stencil test, stencil write or
 // colour blend.
@@ -573,15 +551,45 @@ struct TexturedQuad {
 
 // Rows of a textured quad without stencil, greyscale, fill or wrapping: the
 // common case, sampled and blended inline.
+// Scratch of the textured rows.
+struct RowScratch {
+  std::vector<Color32>& row;
+  std::vector<detail::RowSpan>& spans;
+  std::vector<uint32_t>& blocks;
+  std::vector<int32_t>& queue;
+};
+
 template <bool Smooth, bool Tinted>
-uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, std::vector<Color32>& scratch) {
+uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, const RowScratch& rs) {
+  std::vector<Color32>& scratch = rs.row;
   const Color32* data = q.tex->pixels().data();
   const int TW = q.tex->width(), TH = q.tex->height();
-  // Filtered rows go through the span sampler, eight pixels at a time.
+  // Filtered rows go through the span sampler, eight or sixteen pixels at a
+  // time.
   const detail::BilinearSource source{reinterpret_cast<const uint32_t*>(data), TW, TH, q.minX, q.maxX, q.minY, q.maxY};
   const bool spans = Smooth && detail::SpanSamplerHandles(source);
   const uint32_t tintFactors[4] = {tint.r, tint.g, tint.b, tint.a};
   uint64_t drawn = 0;
+  if (Smooth && detail::SpanRowsHandle(source) &&
+      static_cast<int64_t>(target.width()) * target.height() < (int64_t{1} << 28)) {
+    // The whole quad at once, when the source's block map costs less than
+    // the pixels it spares: pixels inside one-colour or clear texel blocks
+    // come from the map, only the others are filtered; all are blended
+    // straight into the target.
+    const int nRows = q.y1 - q.y0;
+    rs.spans.resize(static_cast<size_t>(nRows));
+    detail::QuadRowSpans(q.Rows(), q.y0, nRows, rs.spans.data());
+    int64_t total = 0;
+    for (const detail::RowSpan& sp : rs.spans) total += std::max(0, sp.x1 - sp.x0);
+    const int64_t cells = static_cast<int64_t>(q.maxX - q.minX + 1) * (q.maxY - q.minY + 1);
+    if (total > 0 && cells <= 2 * total) {
+      detail::BuildBlockMap(source, rs.blocks);
+      return detail::SampleBilinearRows(source, rs.blocks, rs.spans.data(), nRows, q.dsx, q.dsy,
+                                        Tinted ? tintFactors : nullptr,
+                                        reinterpret_cast<uint32_t*>(target.PixelPtr(0, q.y0)), -target.width(),
+                                        rs.queue);
+    }
+  }
   const detail::QuadRows rows = q.Rows();
   constexpr int kBlock = 32;
   detail::RowSpan spanOf[kBlock];
@@ -659,12 +667,13 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
   const bool filled = fill.method != ImageFill::Method::None;
   if (!st && !filled && sink.grey == 0 && !tex.repeat) {
     const bool tinted = !sink.tint.identity;
+    const RowScratch scratch{m_Row, m_Spans, m_Blocks, m_Queue};
     if (smooth)
-      m_PixelsDrawn += tinted ? TexturedRowsFast<true, true>(q, *m_Target, sink.tint, m_Row)
-                              : TexturedRowsFast<true, false>(q, *m_Target, sink.tint, m_Row);
+      m_PixelsDrawn += tinted ? TexturedRowsFast<true, true>(q, *m_Target, sink.tint, scratch)
+                              : TexturedRowsFast<true, false>(q, *m_Target, sink.tint, scratch);
     else
-      m_PixelsDrawn += tinted ? TexturedRowsFast<false, true>(q, *m_Target, sink.tint, m_Row)
-                              : TexturedRowsFast<false, false>(q, *m_Target, sink.tint, m_Row);
+      m_PixelsDrawn += tinted ? TexturedRowsFast<false, true>(q, *m_Target, sink.tint, scratch)
+                              : TexturedRowsFast<false, false>(q, *m_Target, sink.tint, scratch);
     return;
   }
   // General rows: stencil, greyscale, partial fills and wrapping textures.

@@ -2,6 +2,9 @@
 // Bilinear filtering of a run of pixels along one row of a textured quad,
 // eight pixels at a time (render layer internals, used by RenderContext).
 #include <cstdint>
+#include <vector>
+
+#include "engine/render/Texture.h"
 
 namespace engine::detail {
 
@@ -67,5 +70,47 @@ bool SpanSamplerHandles(const BilinearSource& src);
 // not bleed their colour.
 void SampleBilinearSpan(const BilinearSource& src, int32_t sx, int32_t sy, int32_t dsx, int32_t dsy, int n,
                         const uint32_t* tint, uint32_t* out);
+
+// Whole quads at once (AVX-512 only, and only when the sampler is not
+// limited): true when SampleBilinearRows can draw this source.
+bool SpanRowsHandle(const BilinearSource& src);
+// One word per 2x2 texel block of the source rectangle, (x, y) the block's
+// bottom-left texel at map[(y - minY) * (maxX - minX + 1) + (x - minX)]
+// (neighbours past the texture's edge are the edge texels): the texel when
+// the four are one opaque colour, 0 when the four are clear, 2 when the four
+// are opaque, else 1.
+// Where a block is uniform, every sample in it is that word.
+void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map);
+// Draws a whole quad: the filtered pixels of every row (row r's span of
+// `rows`, its pixels from dst + r * stride + x0) blended source-over into
+// the target as BlendPixel does, using the block map of the source;
+// `queue` is scratch. Answers the pixels drawn (not fully clear).
+uint64_t SampleBilinearRows(const BilinearSource& src, const std::vector<uint32_t>& map, const RowSpan* rows,
+                            int nRows, int32_t dsx, int32_t dsy, const uint32_t* tint, uint32_t* dst,
+                            int32_t stride, std::vector<int32_t>& queue);
+
+// Source-over blend of a straight-alpha colour into a straight-alpha pixel.
+inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a == 0) return;
+  if (a >= 255) {
+    d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+    return;
+  }
+  if (d.a == 255) {
+    uint32_t ia = 255 - a;
+    auto div255 = [](uint32_t v) { return static_cast<uint8_t>((v + 128 + ((v + 128) >> 8)) >> 8); };
+    d.r = div255(r * a + d.r * ia);
+    d.g = div255(g * a + d.g * ia);
+    d.b = div255(b * a + d.b * ia);
+    return;
+  }
+  uint32_t da = d.a * (255 - a) / 255;
+  uint32_t oa = a + da;
+  if (oa == 0) return;
+  d.r = static_cast<uint8_t>((r * a + d.r * da) / oa);
+  d.g = static_cast<uint8_t>((g * a + d.g * da) / oa);
+  d.b = static_cast<uint8_t>((b * a + d.b * da) / oa);
+  d.a = static_cast<uint8_t>(oa);
+}
 
 }  // namespace engine::detail

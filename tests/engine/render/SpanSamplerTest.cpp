@@ -42,9 +42,10 @@ class SpanSamplers : public ::testing::Test {
   void TearDown() override { detail::LimitSpanSampler(detail::SpanSamplerKind::Best); }
 };
 
-// Rows long enough for whole 16-pixel groups and their cut tails, both
-// tints, onto opaque and half-clear targets, a source rectangle ending at the
-// texture's last column and row.
+// Rows long enough for whole 16-pixel groups and their cut tails, with and
+// without tints, onto opaque, half-clear and mixed targets, a source
+// rectangle ending at the texture's last column and row, and quads too small
+// for the texture's block map.
 TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
   const Texture2D tex = PatchyTexture(41, 29, 7);
   struct Case {
@@ -53,6 +54,7 @@ TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
     Color tint;
     Color32 background;
     Rect src = {};
+    bool striped = false;  // every third column of the target half clear
   };
   const Case cases[] = {
       {"rotated", Matrix2D::TRS({60, 50}, 30, {1, 1}), Color::white(), {20, 20, 20, 255}},
@@ -63,6 +65,10 @@ TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
       {"corner of the texture", Matrix2D::TRS({60, 60}, 301, {3, 3}), Color(1, 1, 1, 0.8f), {20, 20, 20, 255},
        {30.5f, 20, 10.5f, 9}},
       {"scaled", Matrix2D::TRS({3, 5}, 0, {2.7f, 1.9f}), Color::white(), {20, 20, 20, 255}},
+      {"rotated tinted onto stripes", Matrix2D::TRS({65, 55}, 41, {1.3f, 1.3f}), Color(0.9f, 0.5f, 1, 0.7f),
+       {20, 20, 20, 255}, {}, true},
+      {"rotated onto stripes", Matrix2D::TRS({65, 55}, 200, {1.1f, 1.7f}), Color::white(), {20, 20, 20, 255}, {},
+       true},
   };
   const detail::SpanSamplerKind kinds[] = {detail::SpanSamplerKind::Best, detail::SpanSamplerKind::Avx2,
                                            detail::SpanSamplerKind::PerPixel};
@@ -73,6 +79,9 @@ TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
     for (detail::SpanSamplerKind k : kinds) {
       detail::LimitSpanSampler(k);
       Texture2D target(130, 120, c.background);
+      if (c.striped)
+        for (int y = 0; y < target.height(); ++y)
+          for (int x = 0; x < target.width(); x += 3) target.SetPixel32(x, y, {90, 60, 30, 120});
       RenderContext ctx(target);
       DrawOptions opt;
       opt.tint = c.tint;
