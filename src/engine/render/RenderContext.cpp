@@ -156,29 +156,7 @@ struct Tint {
   }
 };
 
-// Source-over blend of a straight-alpha colour into a straight-alpha pixel.
-inline void BlendPixel(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  if (a == 0) return;
-  if (a >= 255) {
-    d = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-    return;
-  }
-  if (d.a == 255) {
-    uint32_t ia = 255 - a;
-    auto div255 = [](uint32_t v) { return static_cast<uint8_t>((v + 128 + ((v + 128) >> 8)) >> 8); };
-    d.r = div255(r * a + d.r * ia);
-    d.g = div255(g * a + d.g * ia);
-    d.b = div255(b * a + d.b * ia);
-    return;
-  }
-  uint32_t da = d.a * (255 - a) / 255;
-  uint32_t oa = a + da;
-  if (oa == 0) return;
-  d.r = static_cast<uint8_t>((r * a + d.r * da) / oa);
-  d.g = static_cast<uint8_t>((g * a + d.g * da) / oa);
-  d.b = static_cast<uint8_t>((b * a + d.b * da) / oa);
-  d.a = static_cast<uint8_t>(oa);
-}
+using detail::BlendPixel;
 
 // The per-pixel tail shared by every draw: stencil test, stencil write or
 // colour blend.
@@ -343,42 +321,13 @@ inline void TintSpan(Color32* __restrict o, const Color32* __restrict s, int n, 
   }
 }
 
-// Interval of t (as [lo, hi)) where 0 <= a + k*t < 1.
-inline void UnitInterval(float a, float k, float& lo, float& hi) {
-  if (std::fabs(k) < 1e-12f) {
-    if (a < -1e-6f || a >= 1.f + 1e-6f) {
-      lo = 1;
-      hi = 0;
-    } else {
-      lo = -1e30f;
-      hi = 1e30f;
-    }
-    return;
-  }
-  float t0 = -a / k, t1 = (1 - a) / k;
-  lo = std::min(t0, t1);
-  hi = std::max(t0, t1);
-}
-
 // The pixels [x0, x1) of row y inside the quad whose (u, v) at pixel p is
 // (iux, ivx) * (p.x - O.x) + (iuy, ivy) * (p.y - O.y), within [bx0, bx1), and
 // (u, v) at x0's centre; false when the row misses the quad.
 inline bool QuadRowSpan(Vector2 O, float iux, float iuy, float ivx, float ivy, int bx0, int bx1, int y, int& x0,
                         int& x1, float& u, float& v) {
-  float py = y + 0.5f - O.y;
-  float ua = iuy * py - iux * O.x, va = ivy * py - ivx * O.x;  // u, v at px = 0
-  // px in [lo, hi) keeps u and v in [0, 1).
-  float ul, uh, vl, vh;
-  UnitInterval(ua, iux, ul, uh);
-  UnitInterval(va, ivx, vl, vh);
-  float lo = std::max(ul, vl), hi = std::min(uh, vh);
-  if (lo >= hi) return false;
-  x0 = std::max(bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
-  x1 = std::min(bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
-  if (x0 >= x1) return false;
-  u = ua + iux * (x0 + 0.5f);
-  v = va + ivx * (x0 + 0.5f);
-  return true;
+  const detail::QuadRows q{O.x, O.y, iux, iuy, ivx, ivy, bx0, bx1, 0, 0, 0, 0};
+  return detail::QuadRowSpan(q, y, x0, x1, u, v);
 }
 
 struct FillFrame {
@@ -567,18 +516,6 @@ bool NearlyUnitAxisAligned(Vector2 U, Vector2 V, const Rect& src) {
   return std::fabs(su - 1) < 0.02f && std::fabs(sv - 1) < 0.02f;
 }
 
-// v in 16.16 fixed point, rounded half away from zero (as std::lround)
-// without a library call: below 2^30 the fraction x - trunc(x) is exact.
-inline int32_t ToFixed16(float v) {
-  const float x = v * 65536.f;
-  if (!(std::fabs(x) < 1073741824.f)) return static_cast<int32_t>(std::lround(x));
-  int32_t t = static_cast<int32_t>(x);
-  const float frac = x - static_cast<float>(t);
-  if (frac >= 0.5f) ++t;
-  else if (frac <= -0.5f) --t;
-  return t;
-}
-
 // One textured parallelogram prepared for row-by-row drawing: per row the
 // span of pixels whose centres are inside, and the texel coordinates at the
 // span's first pixel and their step per pixel, in 16.16 fixed point.
@@ -592,16 +529,16 @@ struct TexturedQuad {
   int32_t dsx, dsy;            // texel steps per pixel along x
   int minX, maxX, minY, maxY;  // inclusive texel bounds of the source
 
+  detail::QuadRows Rows() const {
+    return {O.x, O.y, iux, iuy, ivx, ivy, bx0, bx1, src.x, src.y, src.width, src.height};
+  }
   // The span of row y as [x0, x1) and its first pixel's (u, v); false when
   // the row misses the quad.
   bool Row(int y, int& x0, int& x1, float& u, float& v) const {
     return QuadRowSpan(O, iux, iuy, ivx, ivy, bx0, bx1, y, x0, x1, u, v);
   }
   // Texel coordinates at (u, v), clamped to the source rectangle.
-  void TexelAt(float u, float v, int32_t& sx, int32_t& sy) const {
-    sx = ToFixed16(src.x + Mathf::Clamp(u, 0.f, 0.99999f) * src.width);
-    sy = ToFixed16(src.y + Mathf::Clamp(v, 0.f, 0.99999f) * src.height);
-  }
+  void TexelAt(float u, float v, int32_t& sx, int32_t& sy) const { detail::QuadTexelAt(Rows(), u, v, sx, sy); }
 };
 
 // The source texel nearest to a 16.16 texel coordinate, kept inside the
@@ -614,21 +551,55 @@ struct TexturedQuad {
 
 // Rows of a textured quad without stencil, greyscale, fill or wrapping: the
 // common case, sampled and blended inline.
+// Scratch of the textured rows.
+struct RowScratch {
+  std::vector<Color32>& row;
+  std::vector<detail::RowSpan>& spans;
+  std::vector<uint32_t>& blocks;
+  std::vector<int32_t>& queue;
+};
+
 template <bool Smooth, bool Tinted>
-uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, std::vector<Color32>& scratch) {
+uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, const RowScratch& rs) {
+  std::vector<Color32>& scratch = rs.row;
   const Color32* data = q.tex->pixels().data();
   const int TW = q.tex->width(), TH = q.tex->height();
-  // Filtered rows go through the span sampler, eight pixels at a time.
+  // Filtered rows go through the span sampler, eight or sixteen pixels at a
+  // time.
   const detail::BilinearSource source{reinterpret_cast<const uint32_t*>(data), TW, TH, q.minX, q.maxX, q.minY, q.maxY};
   const bool spans = Smooth && detail::SpanSamplerHandles(source);
   const uint32_t tintFactors[4] = {tint.r, tint.g, tint.b, tint.a};
   uint64_t drawn = 0;
+  if (Smooth && detail::SpanRowsHandle(source) &&
+      static_cast<int64_t>(target.width()) * target.height() < (int64_t{1} << 28)) {
+    // The whole quad at once, when the source's block map costs less than
+    // the pixels it spares: pixels inside one-colour or clear texel blocks
+    // come from the map, only the others are filtered; all are blended
+    // straight into the target.
+    const int nRows = q.y1 - q.y0;
+    rs.spans.resize(static_cast<size_t>(nRows));
+    detail::QuadRowSpans(q.Rows(), q.y0, nRows, rs.spans.data());
+    int64_t total = 0;
+    for (const detail::RowSpan& sp : rs.spans) total += std::max(0, sp.x1 - sp.x0);
+    const int64_t cells = static_cast<int64_t>(q.maxX - q.minX + 1) * (q.maxY - q.minY + 1);
+    if (total > 0 && cells <= 2 * total) {
+      detail::BuildBlockMap(source, rs.blocks);
+      return detail::SampleBilinearRows(source, rs.blocks, rs.spans.data(), nRows, q.dsx, q.dsy,
+                                        Tinted ? tintFactors : nullptr,
+                                        reinterpret_cast<uint32_t*>(target.PixelPtr(0, q.y0)), -target.width(),
+                                        rs.queue);
+    }
+  }
+  const detail::QuadRows rows = q.Rows();
+  constexpr int kBlock = 32;
+  detail::RowSpan spanOf[kBlock];
   for (int y = q.y0; y < q.y1; ++y) {
-    int x0, x1;
-    float u, v;
-    if (!q.Row(y, x0, x1, u, v)) continue;
-    int32_t sx, sy;
-    q.TexelAt(u, v, sx, sy);
+    // Row spans are set up a block of rows at a time.
+    const int k = (y - q.y0) % kBlock;
+    if (k == 0) detail::QuadRowSpans(rows, y, std::min(kBlock, q.y1 - y), spanOf);
+    const int x0 = spanOf[k].x0, x1 = spanOf[k].x1;
+    if (x0 >= x1) continue;
+    int32_t sx = spanOf[k].sx, sy = spanOf[k].sy;
     const int n = x1 - x0;
     if (scratch.size() < static_cast<size_t>(n) + 8) scratch.resize(static_cast<size_t>(n) + 8);
     Color32* out = scratch.data();
@@ -678,8 +649,8 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
   q.iuy = -V.x / det;
   q.ivx = -U.y / det;
   q.ivy = U.x / det;
-  q.dsx = ToFixed16(q.iux * s.width);
-  q.dsy = ToFixed16(q.ivx * s.height);
+  q.dsx = detail::ToFixed16(q.iux * s.width);
+  q.dsy = detail::ToFixed16(q.ivx * s.height);
   q.minX = sampler.minX;
   q.maxX = sampler.maxX;
   q.minY = sampler.minY;
@@ -696,12 +667,13 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
   const bool filled = fill.method != ImageFill::Method::None;
   if (!st && !filled && sink.grey == 0 && !tex.repeat) {
     const bool tinted = !sink.tint.identity;
+    const RowScratch scratch{m_Row, m_Spans, m_Blocks, m_Queue};
     if (smooth)
-      m_PixelsDrawn += tinted ? TexturedRowsFast<true, true>(q, *m_Target, sink.tint, m_Row)
-                              : TexturedRowsFast<true, false>(q, *m_Target, sink.tint, m_Row);
+      m_PixelsDrawn += tinted ? TexturedRowsFast<true, true>(q, *m_Target, sink.tint, scratch)
+                              : TexturedRowsFast<true, false>(q, *m_Target, sink.tint, scratch);
     else
-      m_PixelsDrawn += tinted ? TexturedRowsFast<false, true>(q, *m_Target, sink.tint, m_Row)
-                              : TexturedRowsFast<false, false>(q, *m_Target, sink.tint, m_Row);
+      m_PixelsDrawn += tinted ? TexturedRowsFast<false, true>(q, *m_Target, sink.tint, scratch)
+                              : TexturedRowsFast<false, false>(q, *m_Target, sink.tint, scratch);
     return;
   }
   // General rows: stencil, greyscale, partial fills and wrapping textures.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpanSampler.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -177,6 +178,11 @@ class RenderContext {
   std::vector<Rect> m_ClipStack;
   std::vector<uint8_t> m_Stencil;  // top row first, like the pixels
   std::vector<Color32> m_Row;      // scratch: one row of source colours
+  // Scratch of whole-quad filtering: row spans, the source's block map and
+  // the queue of pixels filtered last.
+  std::vector<detail::RowSpan> m_Spans;
+  std::vector<uint32_t> m_Blocks;
+  std::vector<int32_t> m_Queue;
   uint64_t m_PixelsDrawn = 0;
 };
 

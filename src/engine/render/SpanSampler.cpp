@@ -1,5 +1,9 @@
 #include "engine/render/SpanSampler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define ENGINE_SPAN_AVX2 1
@@ -7,8 +11,138 @@
 
 namespace engine::detail {
 
+namespace {
+
+// Interval of t (as [lo, hi)) where 0 <= a + k*t < 1.
+inline void UnitInterval(float a, float k, float& lo, float& hi) {
+  if (std::fabs(k) < 1e-12f) {
+    if (a < -1e-6f || a >= 1.f + 1e-6f) {
+      lo = 1;
+      hi = 0;
+    } else {
+      lo = -1e30f;
+      hi = 1e30f;
+    }
+    return;
+  }
+  float t0 = -a / k, t1 = (1 - a) / k;
+  lo = std::min(t0, t1);
+  hi = std::max(t0, t1);
+}
+
+}  // namespace
+
+// Below 2^30 the fraction x - trunc(x) is exact, so no library call is
+// needed.
+int32_t ToFixed16(float v) {
+  const float x = v * 65536.f;
+  if (!(std::fabs(x) < 1073741824.f)) return static_cast<int32_t>(std::lround(x));
+  int32_t t = static_cast<int32_t>(x);
+  const float frac = x - static_cast<float>(t);
+  if (frac >= 0.5f) ++t;
+  else if (frac <= -0.5f) --t;
+  return t;
+}
+
+bool QuadRowSpan(const QuadRows& q, int y, int& x0, int& x1, float& u, float& v) {
+  float py = y + 0.5f - q.oy;
+  float ua = q.iuy * py - q.iux * q.ox, va = q.ivy * py - q.ivx * q.ox;  // u, v at px = 0
+  // px in [lo, hi) keeps u and v in [0, 1).
+  float ul, uh, vl, vh;
+  UnitInterval(ua, q.iux, ul, uh);
+  UnitInterval(va, q.ivx, vl, vh);
+  float lo = std::max(ul, vl), hi = std::min(uh, vh);
+  if (lo >= hi) return false;
+  x0 = std::max(q.bx0, static_cast<int>(std::ceil(std::max(lo, -1e6f) - 0.5f)));
+  x1 = std::min(q.bx1, static_cast<int>(std::ceil(std::min(hi, 1e6f) - 0.5f)));
+  if (x0 >= x1) return false;
+  u = ua + q.iux * (x0 + 0.5f);
+  v = va + q.ivx * (x0 + 0.5f);
+  return true;
+}
+
+void QuadTexelAt(const QuadRows& q, float u, float v, int32_t& sx, int32_t& sy) {
+  auto clamp = [](float t) { return t < 0.f ? 0.f : (t > 0.99999f ? 0.99999f : t); };
+  sx = ToFixed16(q.srcX + clamp(u) * q.srcW);
+  sy = ToFixed16(q.srcY + clamp(v) * q.srcH);
+}
+
+namespace {
+
+// One row through the scalar steps.
+inline RowSpan ScalarRow(const QuadRows& q, int y) {
+  RowSpan r{0, 0, 0, 0};
+  float u, v;
+  if (!QuadRowSpan(q, y, r.x0, r.x1, u, v)) {
+    r.x0 = r.x1 = 0;
+    return r;
+  }
+  QuadTexelAt(q, u, v, r.sx, r.sy);
+  return r;
+}
+
+}  // namespace
+
 #if ENGINE_SPAN_AVX2
 namespace {
+
+// ToFixed16(origin + clamp(t) * size) of eight values; `big` marks those
+// too large for the quick rounding.
+__attribute__((target("avx2"), always_inline)) inline __m256i FixedTexel(__m256 t, float origin, float size,
+                                                                          __m256& big) {
+  const __m256 sign = _mm256_set1_ps(-0.f), half = _mm256_set1_ps(0.5f);
+  const __m256 c = _mm256_max_ps(_mm256_setzero_ps(), _mm256_min_ps(_mm256_set1_ps(0.99999f), t));
+  const __m256 x = _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(origin), _mm256_mul_ps(c, _mm256_set1_ps(size))),
+                                 _mm256_set1_ps(65536.f));
+  big = _mm256_cmp_ps(_mm256_andnot_ps(sign, x), _mm256_set1_ps(1073741824.f), _CMP_NLT_UQ);
+  const __m256i i = _mm256_cvttps_epi32(x);
+  const __m256 frac = _mm256_sub_ps(x, _mm256_cvtepi32_ps(i));
+  const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(frac, half, _CMP_GE_OQ));
+  const __m256i down = _mm256_castps_si256(_mm256_cmp_ps(frac, _mm256_set1_ps(-0.5f), _CMP_LE_OQ));
+  return _mm256_add_epi32(_mm256_sub_epi32(i, up), down);
+}
+
+// QuadRowSpan and QuadTexelAt of eight rows, operation for operation (no
+// fused multiply-adds; min and max take their operands in the order that
+// picks the same one as std::min and std::max on ties), so every number is
+// the scalar one. Rows whose texel coordinates are too large for the quick
+// rounding are marked in `redo`.
+__attribute__((target("avx2"))) void RowSpans8(const QuadRows& q, int y, RowSpan* out, int& redo) {
+  const __m256 half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.f);
+  const __m256 sign = _mm256_set1_ps(-0.f);
+  const __m256 yv = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(y), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  const __m256 py = _mm256_sub_ps(_mm256_add_ps(yv, half), _mm256_set1_ps(q.oy));
+  const __m256 iux = _mm256_set1_ps(q.iux), ivx = _mm256_set1_ps(q.ivx);
+  const __m256 ua = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(q.iuy), py), _mm256_set1_ps(q.iux * q.ox));
+  const __m256 va = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(q.ivy), py), _mm256_set1_ps(q.ivx * q.ox));
+  const __m256 tu0 = _mm256_div_ps(_mm256_xor_ps(ua, sign), iux), tu1 = _mm256_div_ps(_mm256_sub_ps(one, ua), iux);
+  const __m256 tv0 = _mm256_div_ps(_mm256_xor_ps(va, sign), ivx), tv1 = _mm256_div_ps(_mm256_sub_ps(one, va), ivx);
+  const __m256 ul = _mm256_min_ps(tu1, tu0), uh = _mm256_max_ps(tu1, tu0);
+  const __m256 vl = _mm256_min_ps(tv1, tv0), vh = _mm256_max_ps(tv1, tv0);
+  const __m256 lo = _mm256_max_ps(vl, ul), hi = _mm256_min_ps(vh, uh);
+  const __m256i hit = _mm256_castps_si256(_mm256_cmp_ps(lo, hi, _CMP_NGE_UQ));
+  const int rounding = _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC;
+  __m256i x0 = _mm256_cvttps_epi32(
+      _mm256_round_ps(_mm256_sub_ps(_mm256_max_ps(_mm256_set1_ps(-1e6f), lo), half), rounding));
+  __m256i x1 = _mm256_cvttps_epi32(
+      _mm256_round_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_set1_ps(1e6f), hi), half), rounding));
+  x0 = _mm256_max_epi32(x0, _mm256_set1_epi32(q.bx0));
+  x1 = _mm256_min_epi32(x1, _mm256_set1_epi32(q.bx1));
+  const __m256i valid = _mm256_and_si256(hit, _mm256_cmpgt_epi32(x1, x0));
+  const __m256 centre = _mm256_add_ps(_mm256_cvtepi32_ps(x0), half);
+  const __m256 u = _mm256_add_ps(ua, _mm256_mul_ps(iux, centre));
+  const __m256 v = _mm256_add_ps(va, _mm256_mul_ps(ivx, centre));
+  __m256 bigX, bigY;
+  const __m256i sx = FixedTexel(u, q.srcX, q.srcW, bigX), sy = FixedTexel(v, q.srcY, q.srcH, bigY);
+  redo = _mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(valid), _mm256_or_ps(bigX, bigY)));
+  alignas(32) int32_t a[8], b[8], c[8], d[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_and_si256(valid, x0));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(b), _mm256_and_si256(valid, x1));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(c), sx);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(d), sy);
+  for (int k = 0; k < 8; ++k) out[k] = {a[k], b[k], c[k], d[k]};
+}
+
 
 // Eight pixels per step in 256-bit registers, one pixel per 32-bit lane.
 // Every step is integer or exact float arithmetic, so the pixels are those
@@ -196,12 +330,430 @@ bool HasAvx2() {
 }
 const bool g_HasAvx2 = HasAvx2();
 
+// SpanAvx2 sixteen pixels per step in 512-bit registers, where the
+// processor has AVX-512 (F and BW): the same steps on wider registers, with
+// mask registers for the per-pixel choices and texel pairs gathered, so
+// again the pixels of the per-pixel sampler.
+#define SPAN_TARGET512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+SPAN_TARGET512 void Axis512(__m512i f, __m512i lo, __m512i hi, __m512i& i0, __m512i& w) {
+  const __m512i i = _mm512_srai_epi32(f, 8);
+  const __mmask16 out = _mm512_cmpgt_epi32_mask(lo, i) | _mm512_cmpgt_epi32_mask(i, _mm512_sub_epi32(hi, _mm512_set1_epi32(1)));
+  i0 = _mm512_max_epi32(_mm512_min_epi32(i, hi), lo);
+  w = _mm512_maskz_and_epi32(static_cast<__mmask16>(~out), f, _mm512_set1_epi32(255));
+}
+
+// The first and second texels of the pairs at sixteen offsets.
+SPAN_TARGET512 void Pairs512(const int* texels, __m512i off, __m512i& first, __m512i& second) {
+  const __m512i lo = _mm512_i32gather_epi64(_mm512_castsi512_si256(off), texels, 4);
+  const __m512i hi = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(off, 1), texels, 4);
+  const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  first = _mm512_permutex2var_epi32(lo, even, hi);
+  second = _mm512_permutex2var_epi32(lo, odd, hi);
+}
+
+SPAN_TARGET512 __m512i Lerp16x512(__m512i a, __m512i b, __m512i wa, __m512i wb) {
+  return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(a, wa), _mm512_mullo_epi16(b, wb)), 8);
+}
+
+SPAN_TARGET512 __m512i MixOpaque512(__m512i t00, __m512i t10, __m512i t01, __m512i t11, __m512i wx, __m512i wy) {
+  const __m512i zero = _mm512_setzero_si512(), k256 = _mm512_set1_epi16(256);
+  const __m512i lo = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+  const __m512i hi = _mm512_broadcast_i32x4(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+  const __m512i wyLo = _mm512_shuffle_epi8(wy, lo), wyHi = _mm512_shuffle_epi8(wy, hi);
+  const __m512i wxLo = _mm512_shuffle_epi8(wx, lo), wxHi = _mm512_shuffle_epi8(wx, hi);
+  const __m512i iwyLo = _mm512_sub_epi16(k256, wyLo), iwyHi = _mm512_sub_epi16(k256, wyHi);
+  const __m512i iwxLo = _mm512_sub_epi16(k256, wxLo), iwxHi = _mm512_sub_epi16(k256, wxHi);
+  const __m512i hLo =
+      Lerp16x512(Lerp16x512(_mm512_unpacklo_epi8(t00, zero), _mm512_unpacklo_epi8(t01, zero), iwyLo, wyLo),
+                 Lerp16x512(_mm512_unpacklo_epi8(t10, zero), _mm512_unpacklo_epi8(t11, zero), iwyLo, wyLo), iwxLo, wxLo);
+  const __m512i hHi =
+      Lerp16x512(Lerp16x512(_mm512_unpackhi_epi8(t00, zero), _mm512_unpackhi_epi8(t01, zero), iwyHi, wyHi),
+                 Lerp16x512(_mm512_unpackhi_epi8(t10, zero), _mm512_unpackhi_epi8(t11, zero), iwyHi, wyHi), iwxHi, wxHi);
+  return _mm512_or_si512(_mm512_packus_epi16(hLo, hHi), _mm512_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+SPAN_TARGET512 __m512i TintPacked512(__m512i px, __m512i t) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i lo = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(px, zero), t), 8);
+  const __m512i hi = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(px, zero), t), 8);
+  return _mm512_packus_epi16(lo, hi);
+}
+
+SPAN_TARGET512 __m512 ChannelF512(__m512i t, int s) {
+  return _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srl_epi32(t, _mm_cvtsi32_si128(s)), _mm512_set1_epi32(255)));
+}
+
+SPAN_TARGET512 __m512i MixWeighted512(__m512i t00, __m512i t10, __m512i t01, __m512i t11, int s, __m512 b00,
+                                      __m512 b10, __m512 b01, __m512 b11, __m512 as) {
+  const __m512 top = _mm512_add_ps(_mm512_mul_ps(ChannelF512(t00, s), b00), _mm512_mul_ps(ChannelF512(t10, s), b10));
+  const __m512 bottom = _mm512_add_ps(_mm512_mul_ps(ChannelF512(t01, s), b01), _mm512_mul_ps(ChannelF512(t11, s), b11));
+  return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_add_ps(top, bottom), as));
+}
+
+// What every 16-pixel step of a source reads.
+struct Consts512 {
+  const int* texels;
+  __m512i minX, maxX, minY, maxY, lastCol, topRow, width;
+};
+
+SPAN_TARGET512 Consts512 MakeConsts512(const BilinearSource& src) {
+  return {reinterpret_cast<const int*>(src.texels), _mm512_set1_epi32(src.minX), _mm512_set1_epi32(src.maxX),
+          _mm512_set1_epi32(src.minY), _mm512_set1_epi32(src.maxY), _mm512_set1_epi32(src.width - 1),
+          _mm512_set1_epi32(src.height - 1), _mm512_set1_epi32(src.width)};
+}
+
+// Sixteen filtered pixels at the 16.16 texel coordinates (ux, uy), untinted.
+SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
+  const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1);
+  const __m512i zero = _mm512_setzero_si512(), k255 = _mm512_set1_epi32(255), k256 = _mm512_set1_epi32(256);
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xff000000u)), ones = _mm512_set1_epi32(-1);
+  __m512i x0, y0, wx, wy;
+  Axis512(_mm512_srai_epi32(_mm512_sub_epi32(ux, half), 8), k.minX, k.maxX, x0, wx);
+  Axis512(_mm512_srai_epi32(_mm512_sub_epi32(uy, half), 8), k.minY, k.maxY, y0, wy);
+  const __mmask16 last = _mm512_cmpeq_epi32_mask(x0, k.lastCol);
+  const __m512i bx = _mm512_mask_sub_epi32(x0, last, x0, one);
+  wx = _mm512_mask_or_epi32(wx, last, wx, k256);
+  const __m512i y1 = _mm512_mask_add_epi32(y0, _mm512_cmpgt_epi32_mask(wy, zero), y0, one);
+  const __m512i offA = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y0), k.width), bx);
+  const __m512i offB = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y1), k.width), bx);
+  __m512i t00, t10, t01, t11;
+  Pairs512(k.texels, offA, t00, t10);
+  Pairs512(k.texels, offB, t01, t11);
+  const __mmask16 same4 =
+      _mm512_cmpeq_epi32_mask(t00, t10) & _mm512_cmpeq_epi32_mask(t00, t01) & _mm512_cmpeq_epi32_mask(t00, t11);
+  const __mmask16 clear4 =
+      _mm512_testn_epi32_mask(_mm512_or_si512(_mm512_or_si512(t00, t10), _mm512_or_si512(t01, t11)), alpha);
+  const __mmask16 solid4 = same4 & _mm512_cmpeq_epi32_mask(_mm512_and_si512(t00, alpha), alpha);
+  if (static_cast<__mmask16>(solid4 | clear4) == 0xFFFF)
+    return _mm512_maskz_mov_epi32(static_cast<__mmask16>(~clear4), t00);
+  const __m512i lowUnused = _mm512_maskz_mov_epi32(_mm512_cmpeq_epi32_mask(wx, k256), ones);
+  const __m512i highUnused = _mm512_maskz_mov_epi32(_mm512_cmpeq_epi32_mask(wx, zero), ones);
+  const __m512i a00 = _mm512_srli_epi32(t00, 24), a10 = _mm512_srli_epi32(t10, 24);
+  const __m512i a01 = _mm512_srli_epi32(t01, 24), a11 = _mm512_srli_epi32(t11, 24);
+  const __m512i allA = _mm512_and_si512(_mm512_or_si512(_mm512_and_si512(a00, a01), lowUnused),
+                                        _mm512_or_si512(_mm512_and_si512(a10, a11), highUnused));
+  const __m512i anyA = _mm512_or_si512(_mm512_andnot_si512(lowUnused, _mm512_or_si512(a00, a01)),
+                                       _mm512_andnot_si512(highUnused, _mm512_or_si512(a10, a11)));
+  const __mmask16 opaque = _mm512_cmpeq_epi32_mask(_mm512_and_si512(allA, k255), k255);
+  const __mmask16 clear = _mm512_cmpeq_epi32_mask(anyA, zero);
+  __m512i px = MixOpaque512(t00, t10, t01, t11, wx, wy);
+  const __mmask16 mixed = static_cast<__mmask16>(~(opaque | clear));
+  if (mixed) {
+    const __m512i iwx = _mm512_sub_epi32(k256, wx), iwy = _mm512_sub_epi32(k256, wy);
+    const __m512i b00 = _mm512_mullo_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(iwx, iwy), 8), a00);
+    const __m512i b10 = _mm512_mullo_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(wx, iwy), 8), a10);
+    const __m512i b01 = _mm512_mullo_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(iwx, wy), 8), a01);
+    const __m512i b11 = _mm512_mullo_epi32(_mm512_srli_epi32(_mm512_mullo_epi32(wx, wy), 8), a11);
+    const __m512i as = _mm512_add_epi32(_mm512_add_epi32(b00, b10), _mm512_add_epi32(b01, b11));
+    const __m512i nonzero = _mm512_mask_mov_epi32(as, _mm512_cmpeq_epi32_mask(as, zero), one);
+    const __m512 fas = _mm512_cvtepi32_ps(nonzero);
+    const __m512 f00 = _mm512_cvtepi32_ps(b00), f10 = _mm512_cvtepi32_ps(b10);
+    const __m512 f01 = _mm512_cvtepi32_ps(b01), f11 = _mm512_cvtepi32_ps(b11);
+    const __m512i r = MixWeighted512(t00, t10, t01, t11, 0, f00, f10, f01, f11, fas);
+    const __m512i g = MixWeighted512(t00, t10, t01, t11, 8, f00, f10, f01, f11, fas);
+    const __m512i b = MixWeighted512(t00, t10, t01, t11, 16, f00, f10, f01, f11, fas);
+    const __m512i a = _mm512_srli_epi32(as, 8);
+    const __m512i weighted = _mm512_or_si512(_mm512_or_si512(r, _mm512_slli_epi32(g, 8)),
+                                             _mm512_or_si512(_mm512_slli_epi32(b, 16), _mm512_slli_epi32(a, 24)));
+    px = _mm512_mask_mov_epi32(px, mixed, weighted);
+  }
+  return _mm512_maskz_mov_epi32(static_cast<__mmask16>(~clear), px);
+}
+
+// Filter512 where every used texel is opaque: the rows-then-columns mix
+// alone, which is what Filter512 gives there.
+SPAN_TARGET512 __m512i FilterOpaque512(const Consts512& k, __m512i ux, __m512i uy) {
+  const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1);
+  const __m512i zero = _mm512_setzero_si512(), k256 = _mm512_set1_epi32(256);
+  __m512i x0, y0, wx, wy;
+  Axis512(_mm512_srai_epi32(_mm512_sub_epi32(ux, half), 8), k.minX, k.maxX, x0, wx);
+  Axis512(_mm512_srai_epi32(_mm512_sub_epi32(uy, half), 8), k.minY, k.maxY, y0, wy);
+  const __mmask16 last = _mm512_cmpeq_epi32_mask(x0, k.lastCol);
+  const __m512i bx = _mm512_mask_sub_epi32(x0, last, x0, one);
+  wx = _mm512_mask_or_epi32(wx, last, wx, k256);
+  const __m512i y1 = _mm512_mask_add_epi32(y0, _mm512_cmpgt_epi32_mask(wy, zero), y0, one);
+  const __m512i offA = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y0), k.width), bx);
+  const __m512i offB = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y1), k.width), bx);
+  __m512i t00, t10, t01, t11;
+  Pairs512(k.texels, offA, t00, t10);
+  Pairs512(k.texels, offB, t01, t11);
+  return MixOpaque512(t00, t10, t01, t11, wx, wy);
+}
+
+SPAN_TARGET512 __m512i Tints512(const uint32_t* tint) {
+  const auto f = [&](int c) { return static_cast<uint64_t>(static_cast<uint16_t>(tint[c])); };
+  return _mm512_set1_epi64(static_cast<long long>(f(0) | f(1) << 16 | f(2) << 32 | f(3) << 48));
+}
+
+template <bool Tinted>
+__attribute__((target("avx512f,avx512bw"))) void SpanAvx512(const BilinearSource& src, int32_t sx, int32_t sy,
+                                                              int32_t dsx, int32_t dsy, int n, const uint32_t* tint,
+                                                              uint32_t* out) {
+  const Consts512 k = MakeConsts512(src);
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  __m512i ux = _mm512_add_epi32(_mm512_set1_epi32(sx), _mm512_mullo_epi32(lane, _mm512_set1_epi32(dsx)));
+  __m512i uy = _mm512_add_epi32(_mm512_set1_epi32(sy), _mm512_mullo_epi32(lane, _mm512_set1_epi32(dsy)));
+  const __m512i stepX = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsx) * 16u));
+  const __m512i stepY = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsy) * 16u));
+  __m512i tints = _mm512_setzero_si512();
+  if constexpr (Tinted) tints = Tints512(tint);
+  for (int i = 0; i < n; i += 16, ux = _mm512_add_epi32(ux, stepX), uy = _mm512_add_epi32(uy, stepY)) {
+    __m512i px = Filter512(k, ux, uy);
+    if constexpr (Tinted) px = TintPacked512(px, tints);
+    if (i + 16 <= n) _mm512_storeu_si512(out + i, px);
+    else _mm512_mask_storeu_epi32(out + i, static_cast<__mmask16>((1u << (n - i)) - 1), px);
+  }
+}
+
+// The block map of a source (see BuildBlockMap), sixteen texels per step.
+__attribute__((target("avx512f,avx512bw"))) void BlocksAvx512(const BilinearSource& src, uint32_t* map) {
+  const int* texels = reinterpret_cast<const int*>(src.texels);
+  const int W = src.width, H = src.height, mw = src.maxX - src.minX + 1;
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  for (int y = src.minY; y <= src.maxY; ++y) {
+    const int* row = texels + static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W);
+    const int* up = texels + static_cast<size_t>(H - 1 - std::min(y + 1, H - 1)) * static_cast<size_t>(W);
+    uint32_t* dst = map + static_cast<size_t>(y - src.minY) * static_cast<size_t>(mw);
+    for (int x = src.minX; x <= src.maxX; x += 16) {
+      const __m512i xs = _mm512_add_epi32(_mm512_set1_epi32(x), lane);
+      const __mmask16 in = _mm512_cmple_epi32_mask(xs, _mm512_set1_epi32(src.maxX));
+      // The right neighbour of the texture's last column is itself.
+      const __mmask16 right = in & _mm512_cmplt_epi32_mask(xs, _mm512_set1_epi32(W - 1));
+      const __m512i a = _mm512_maskz_loadu_epi32(in, row + x), c = _mm512_maskz_loadu_epi32(in, up + x);
+      const __m512i b = _mm512_mask_loadu_epi32(a, right, row + x + 1);
+      const __m512i d = _mm512_mask_loadu_epi32(c, right, up + x + 1);
+      const __mmask16 same =
+          _mm512_cmpeq_epi32_mask(a, b) & _mm512_cmpeq_epi32_mask(a, c) & _mm512_cmpeq_epi32_mask(a, d);
+      const __mmask16 solid = same & _mm512_cmpeq_epi32_mask(_mm512_and_si512(a, alpha), alpha);
+      const __mmask16 clear =
+          _mm512_testn_epi32_mask(_mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d)), alpha);
+      const __mmask16 opaque = _mm512_cmpeq_epi32_mask(
+          _mm512_and_si512(_mm512_and_si512(_mm512_and_si512(a, b), _mm512_and_si512(c, d)), alpha), alpha);
+      __m512i word = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~clear), _mm512_set1_epi32(1));
+      word = _mm512_mask_mov_epi32(word, opaque, _mm512_set1_epi32(2));
+      word = _mm512_mask_mov_epi32(word, solid, a);
+      _mm512_mask_storeu_epi32(dst + (x - src.minX), in, word);
+    }
+  }
+}
+
+// Source-over of sixteen straight-alpha colours onto opaque pixels, as
+// BlendPixel does there (x / 255 rounded as (x + 128 + (x + 128) / 256) /
+// 256).
+SPAN_TARGET512 __m512i OverOpaqueHalf512(__m512i sv, __m512i dv) {
+  const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sv, 0xFF), 0xFF);
+  const __m512i v = _mm512_add_epi16(
+      _mm512_add_epi16(_mm512_mullo_epi16(sv, a), _mm512_mullo_epi16(dv, _mm512_sub_epi16(_mm512_set1_epi16(255), a))),
+      _mm512_set1_epi16(128));
+  return _mm512_srli_epi16(_mm512_add_epi16(v, _mm512_srli_epi16(v, 8)), 8);
+}
+
+SPAN_TARGET512 __m512i OverOpaque512(__m512i s, __m512i d) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i lo = OverOpaqueHalf512(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero));
+  const __m512i hi = OverOpaqueHalf512(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero));
+  return _mm512_or_si512(_mm512_packus_epi16(lo, hi), _mm512_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+// Blends the lanes `m` of `px` into the target: sixteen pixels from `dst`,
+// or (Scattered) the pixels dst[offs]. Answers the lanes drawn (alpha > 0).
+template <bool Scattered>
+SPAN_TARGET512 int Put512(uint32_t* dst, __m512i offs, __m512i px, __mmask16 m) {
+  const __m512i amask = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+  const __mmask16 some = m & _mm512_test_epi32_mask(px, amask);
+  if (!some) return 0;
+  const __mmask16 full = some & _mm512_cmpeq_epi32_mask(_mm512_and_si512(px, amask), amask);
+  const __mmask16 soft = some & static_cast<__mmask16>(~full);
+  __m512i out = px;
+  __mmask16 write = full;
+  if (soft) {
+    const __m512i d = Scattered ? _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), soft, offs, dst, 4)
+                                : _mm512_maskz_loadu_epi32(soft, dst);
+    const __mmask16 below = soft & _mm512_cmpeq_epi32_mask(_mm512_and_si512(d, amask), amask);
+    // The hand-blended case wants lanes in memory; the rest go in one store.
+    const __m512i blended = _mm512_mask_mov_epi32(out, below, OverOpaque512(px, d));
+    out = blended;
+    write |= below;
+    if (const __mmask16 slow = soft & static_cast<__mmask16>(~below)) {
+      alignas(64) uint32_t sv[16];
+      alignas(64) int32_t ov[16];
+      _mm512_store_si512(sv, px);
+      _mm512_store_si512(ov, offs);
+      for (int j = 0; j < 16; ++j) {
+        if (!((slow >> j) & 1)) continue;
+        Color32* p = reinterpret_cast<Color32*>(Scattered ? dst + ov[j] : dst + j);
+        const uint32_t c = sv[j];
+        BlendPixel(*p, c & 255, (c >> 8) & 255, (c >> 16) & 255, c >> 24);
+      }
+    }
+  }
+  if (Scattered) _mm512_mask_i32scatter_epi32(dst, write, offs, out, 4);
+  else _mm512_mask_storeu_epi32(dst, write, out);
+  return __builtin_popcount(some);
+}
+
+// Every row of a quad: pixels whose texel block is uniform are taken
+// straight from the block map; the others are queued with their
+// coordinates and filtered sixteen at a time at the end. Every pixel is
+// blended into the target as soon as it is known; the pixels of one quad
+// are distinct, so the order does not matter.
+template <bool Tinted>
+__attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSource& src, const uint32_t* map,
+                                                                  const RowSpan* rows, int nRows, int32_t dsx,
+                                                                  int32_t dsy, const uint32_t* tint, uint32_t* dst,
+                                                                  int32_t stride, int32_t* queue, int part) {
+  const Consts512 k = MakeConsts512(src);
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i laneX = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dsx));
+  const __m512i laneY = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dsy));
+  const __m512i stepX = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsx) * 16u));
+  const __m512i stepY = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsy) * 16u));
+  const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1), two = _mm512_set1_epi32(2);
+  const __m512i k16 = _mm512_set1_epi32(16);
+  const __m512i mapMinX = _mm512_set1_epi32(src.minX), mapMinY = _mm512_set1_epi32(src.minY);
+  const __m512i mapWidth = _mm512_set1_epi32(src.maxX - src.minX + 1);
+  __m512i tints = _mm512_setzero_si512();
+  if constexpr (Tinted) tints = Tints512(tint);
+  // Two queues, of pixels in blocks of four opaque texels (mixed without
+  // weighing alpha) and of the others; each holds x coordinates, y
+  // coordinates and target offsets, `part` entries apart.
+  int32_t* qx[2] = {queue, queue + 3 * part};
+  int32_t* qy[2] = {queue + part, queue + 4 * part};
+  int32_t* qo[2] = {queue + 2 * part, queue + 5 * part};
+  int queued[2] = {0, 0};
+  uint64_t drawn = 0;
+  for (int r = 0; r < nRows; ++r) {
+    const int n = rows[r].x1 - rows[r].x0;
+    if (n <= 0) continue;
+    const int32_t rowStart = r * stride + rows[r].x0;
+    uint32_t* o = dst + rowStart;
+    __m512i ux = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sx), laneX);
+    __m512i uy = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sy), laneY);
+    __m512i place = _mm512_add_epi32(_mm512_set1_epi32(rowStart), lane);
+    for (int i = 0; i < n; i += 16) {
+      const __mmask16 valid = i + 16 <= n ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
+      __m512i x0, y0, wx, wy;
+      Axis512(_mm512_srai_epi32(_mm512_sub_epi32(ux, half), 8), k.minX, k.maxX, x0, wx);
+      Axis512(_mm512_srai_epi32(_mm512_sub_epi32(uy, half), 8), k.minY, k.maxY, y0, wy);
+      const __m512i cell =
+          _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(y0, mapMinY), mapWidth), _mm512_sub_epi32(x0, mapMinX));
+      const __m512i word = _mm512_mask_i32gather_epi32(one, valid, cell, reinterpret_cast<const int*>(map), 4);
+      const __mmask16 uniform =
+          valid & _mm512_cmpneq_epi32_mask(word, one) & _mm512_cmpneq_epi32_mask(word, two);
+      __m512i px = word;
+      if constexpr (Tinted) px = TintPacked512(px, tints);
+      drawn += static_cast<uint64_t>(Put512<false>(o + i, place, px, uniform));
+      const __mmask16 rest = valid & static_cast<__mmask16>(~uniform);
+      if (rest) {
+        // Compressed in registers, then stored whole (each queue has room
+        // for sixteen more): compressing stores are slow on some
+        // processors.
+        const __mmask16 opaque = rest & _mm512_cmpeq_epi32_mask(word, two);
+        const __mmask16 kinds[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
+        for (int q = 0; q < 2; ++q) {
+          if (!kinds[q]) continue;
+          _mm512_storeu_si512(qx[q] + queued[q], _mm512_maskz_compress_epi32(kinds[q], ux));
+          _mm512_storeu_si512(qy[q] + queued[q], _mm512_maskz_compress_epi32(kinds[q], uy));
+          _mm512_storeu_si512(qo[q] + queued[q], _mm512_maskz_compress_epi32(kinds[q], place));
+          queued[q] += __builtin_popcount(kinds[q]);
+        }
+      }
+      ux = _mm512_add_epi32(ux, stepX);
+      uy = _mm512_add_epi32(uy, stepY);
+      place = _mm512_add_epi32(place, k16);
+    }
+  }
+  for (int q = 0; q < 2; ++q)
+    for (int j = 0; j < queued[q]; j += 16) {
+      const __mmask16 valid = j + 16 <= queued[q] ? static_cast<__mmask16>(0xFFFF)
+                                                  : static_cast<__mmask16>((1u << (queued[q] - j)) - 1);
+      const __m512i ux = _mm512_maskz_loadu_epi32(valid, qx[q] + j), uy = _mm512_maskz_loadu_epi32(valid, qy[q] + j);
+      const __m512i place = _mm512_maskz_loadu_epi32(valid, qo[q] + j);
+      __m512i px = q == 0 ? FilterOpaque512(k, ux, uy) : Filter512(k, ux, uy);
+      if constexpr (Tinted) px = TintPacked512(px, tints);
+      drawn += static_cast<uint64_t>(Put512<true>(dst, place, px, valid));
+    }
+  return drawn;
+}
+
+bool HasAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+const bool g_HasAvx512 = HasAvx512();
+
+
 }  // namespace
 #endif
 
+void QuadRowSpans(const QuadRows& q, int y, int n, RowSpan* out) {
+  int i = 0;
+#if ENGINE_SPAN_AVX2
+  if (g_HasAvx2 && std::fabs(q.iux) >= 1e-12f && std::fabs(q.ivx) >= 1e-12f) {
+    for (; i + 8 <= n; i += 8) {
+      int redo = 0;
+      RowSpans8(q, y + i, out + i, redo);
+      for (int k = 0; redo; ++k, redo >>= 1)
+        if (redo & 1) out[i + k] = ScalarRow(q, y + i + k);
+    }
+  }
+#endif
+  for (; i < n; ++i) out[i] = ScalarRow(q, y + i);
+}
+
+namespace {
+SpanSamplerKind g_Limit = SpanSamplerKind::Best;
+}
+
+void LimitSpanSampler(SpanSamplerKind kind) { g_Limit = kind; }
+
+SpanSamplerKind ActiveSpanSampler() {
+#if ENGINE_SPAN_AVX2
+  if (g_Limit == SpanSamplerKind::PerPixel) return SpanSamplerKind::PerPixel;
+  if (g_HasAvx512 && g_Limit == SpanSamplerKind::Best) return SpanSamplerKind::Best;
+  if (g_HasAvx2) return SpanSamplerKind::Avx2;
+#endif
+  return SpanSamplerKind::PerPixel;
+}
+
+bool SpanRowsHandle(const BilinearSource& src) {
+#if ENGINE_SPAN_AVX2
+  return ActiveSpanSampler() == SpanSamplerKind::Best && g_HasAvx512 && src.width >= 2 && src.height >= 1 &&
+         static_cast<int64_t>(src.width) * src.height < (int64_t{1} << 30);
+#else
+  (void)src;
+  return false;
+#endif
+}
+
+void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map) {
+  map.resize(static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1));
+#if ENGINE_SPAN_AVX2
+  if (g_HasAvx512) BlocksAvx512(src, map.data());
+#endif
+}
+
+uint64_t SampleBilinearRows(const BilinearSource& src, const std::vector<uint32_t>& map, const RowSpan* rows,
+                            int nRows, int32_t dsx, int32_t dsy, const uint32_t* tint, uint32_t* dst,
+                            int32_t stride, std::vector<int32_t>& queue) {
+  int part = 16;
+  for (int r = 0; r < nRows; ++r) part += std::max(0, rows[r].x1 - rows[r].x0);
+  queue.resize(static_cast<size_t>(part) * 6);
+#if ENGINE_SPAN_AVX2
+  if (tint) return RowsAvx512<true>(src, map.data(), rows, nRows, dsx, dsy, tint, dst, stride, queue.data(), part);
+  return RowsAvx512<false>(src, map.data(), rows, nRows, dsx, dsy, tint, dst, stride, queue.data(), part);
+#else
+  (void)src, (void)map, (void)dsx, (void)dsy, (void)tint, (void)dst, (void)stride;
+  return 0;
+#endif
+}
+
 bool SpanSamplerHandles(const BilinearSource& src) {
 #if ENGINE_SPAN_AVX2
-  return g_HasAvx2 && src.width >= 2 && src.height >= 1 &&
+  return ActiveSpanSampler() != SpanSamplerKind::PerPixel && src.width >= 2 && src.height >= 1 &&
          static_cast<int64_t>(src.width) * src.height < (int64_t{1} << 30);
 #else
   (void)src;
@@ -212,6 +764,11 @@ bool SpanSamplerHandles(const BilinearSource& src) {
 void SampleBilinearSpan(const BilinearSource& src, int32_t sx, int32_t sy, int32_t dsx, int32_t dsy, int n,
                         const uint32_t* tint, uint32_t* out) {
 #if ENGINE_SPAN_AVX2
+  if (g_HasAvx512 && g_Limit == SpanSamplerKind::Best) {
+    if (tint) SpanAvx512<true>(src, sx, sy, dsx, dsy, n, tint, out);
+    else SpanAvx512<false>(src, sx, sy, dsx, dsy, n, tint, out);
+    return;
+  }
   if (tint) SpanAvx2<true>(src, sx, sy, dsx, dsy, n, tint, out);
   else SpanAvx2<false>(src, sx, sy, dsx, dsy, n, tint, out);
 #else

@@ -439,6 +439,20 @@ void TweenSystem::Animate() {
   // this pass met one (others met later go in a later frame).
   bool gone = false;
   for (size_t i = 0; i < count; ++i) {
+    // Tweens, their targets and the targets' life blocks are scattered on
+    // the heap: ask for the ones a few tweens ahead, so that their cache
+    // misses overlap instead of stalling one tween after another.
+    if (i + kPrefetchTargets < count) {
+      const Core* ahead = m_Tweens[i + kPrefetchTargets].get();
+      __builtin_prefetch(ahead->target);
+      __builtin_prefetch(ahead->targetLife.get());
+    }
+    if (i + kPrefetchTweens < count) {
+      const char* ahead = reinterpret_cast<const char*>(m_Tweens[i + kPrefetchTweens].get());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
     Core* c = m_Tweens[i].get();
     if (!c->active || c->nested) {
       gone = true;

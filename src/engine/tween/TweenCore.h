@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,6 +38,9 @@ class Core : public std::enable_shared_from_this<Core> {
   };
   enum class Event { Start, Play, Update, StepComplete, Complete, Kill };
 
+  // Fields are ordered by use: the first ones are those every frame of a
+  // playing tween reads (they share the object's first cache lines), the
+  // settings only starts, loops and lookups read come last.
   // --- state
   bool active = true;    // false once killed
   bool playing = true;
@@ -52,19 +56,26 @@ class Core : public std::enable_shared_from_this<Core> {
   bool hasStringId = false, hasIntId = false;
   LoopType loopType = LoopType::Restart;
   float duration = 0;  // one loop
-  float delay = 0;
-  int loops = 1;  // -1 endless
   // --- state
   int completedLoops = 0;
   int loopLimit = 0;  // > 0: temporary cap on endless loops (Complete)
-  float elapsedDelay = 0;
   double position = 0;  // seconds played, loops included
   // Whole runs (all loops of this tween) added to its values by the
   // incremental loops of the sequences around it; 0 at the top level.
   double shiftRuns = 0;
-  const void* target = nullptr;
-  std::shared_ptr<LifeBlock> targetLife;
   CoreEase ease;
+
+ private:
+  Ease m_EaseKind = Ease::Curve;  // the kind m_EaseFn belongs to
+  EaseFn m_EaseFn = nullptr;
+  std::unique_ptr<Extras> m_Extras;
+
+ public:
+  std::shared_ptr<LifeBlock> targetLife;
+  const void* target = nullptr;
+  float delay = 0;
+  int loops = 1;  // -1 endless
+  float elapsedDelay = 0;
 
   Extras& extras() {
     if (!m_Extras) m_Extras = std::make_unique<Extras>();
@@ -152,10 +163,6 @@ class Core : public std::enable_shared_from_this<Core> {
   static constexpr double kTimeEpsilon = 1e-5;
 
  private:
-  std::unique_ptr<Extras> m_Extras;
-  Ease m_EaseKind = Ease::Curve;  // the kind m_EaseFn belongs to
-  EaseFn m_EaseFn = nullptr;
-
   void ApplyLoop(double loopTime, int loopIndex, bool atEnd, bool callbacks);
   void MarkComplete(bool callbacks);
 };
@@ -167,7 +174,8 @@ inline Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::
 inline Color Snap(Color c) { return c; }
 
 // Tweens a value from its start to an end value (or by a change when
-// relative) through a getter and a setter.
+// relative) through a getter and a setter. The setter is the derived
+// TweenerWith's, so the common frame calls it inline.
 template <typename T>
 class Tweener : public Core {
  public:
@@ -178,11 +186,13 @@ class Tweener : public Core {
     // Optional: the change from start to end (rotation modes).
     std::function<T(const T& start, const T& end)> changeOf;
   };
-  std::function<void(T)> setter;
   T start{}, change{};
   bool snapping = false;
   bool fromSet = false;
   std::unique_ptr<Setup> setup = std::make_unique<Setup>();
+
+  // Writes the value to the tweened property.
+  virtual void Set(const T& value) = 0;
 
   bool Startup() override {
     if (!OwnTargetAlive()) return false;
@@ -201,15 +211,18 @@ class Tweener : public Core {
     start = from;
     change = s.changeOf ? s.changeOf(from, current) : current - from;
     fromSet = true;
-    setter(snapping ? Snap(from) : from);
+    Set(snapping ? Snap(from) : from);
   }
   void Apply(double t, int loopIndex, bool atEnd, bool /*callbacks*/) override {
     if (!OwnTargetAlive()) return;
-    SetAt(t, loopIndex, atEnd);
+    SetAt(t, loopIndex, atEnd, [this](const T& v) { Set(v); });
   }
+
+ protected:
   // Most frames of a playing tween stay inside one loop: this one, done
   // here the way Update and Render do it, without their general steps.
-  void Advance(float dt) override {
+  template <typename Sink>
+  [[gnu::always_inline]] inline void AdvanceWith(float dt, Sink&& set) {
     if (!playing || complete || !started || !delayComplete || duration <= 0 || loopLimit > 0) {
       Update(dt);
       return;
@@ -228,7 +241,7 @@ class Tweener : public Core {
     const bool backwards = loopType == LoopType::Yoyo && (idx % 2) == 1;
     double t = backwards ? duration - (to - loopStart) : to - loopStart;
     if (t < 0) t = 0;
-    SetAt(t, idx, backwards);
+    SetAt(t, idx, backwards, set);
     position = to;
     rendered = true;
     if (!active) return;
@@ -236,13 +249,26 @@ class Tweener : public Core {
   }
 
  private:
-  void SetAt(double t, int loopIndex, bool atEnd) {
+  template <typename Sink>
+  [[gnu::always_inline]] inline void SetAt(double t, int loopIndex, bool atEnd, Sink&& set) {
     float k = duration > 0 ? Eased(static_cast<float>(t)) : (atEnd ? 1.f : 0.f);
     double n = Increments(loopIndex);
     T base = n != 0 ? start + change * static_cast<float>(n) : start;
     T v = base + change * k;
-    setter(snapping ? Snap(v) : v);
+    set(snapping ? Snap(v) : v);
   }
+};
+
+// A tweener with its setter `F` (any callable taking a T) stored inline.
+template <typename T, typename F>
+class TweenerWith final : public Tweener<T> {
+ public:
+  explicit TweenerWith(F setter) : m_Setter(std::move(setter)) {}
+  void Set(const T& value) override { m_Setter(value); }
+  void Advance(float dt) override { this->AdvanceWith(dt, m_Setter); }
+
+ private:
+  F m_Setter;
 };
 
 // A tween whose shape is computed at start (punch, shake, jump, path): the
@@ -299,18 +325,21 @@ class TweenSystem : public WorldSystem {
   float timeScale = 1;
 
  private:
+  // How far ahead Animate prefetches tweens and, once a tween is in cache,
+  // its target.
+  static constexpr size_t kPrefetchTweens = 16, kPrefetchTargets = 8;
   std::vector<std::shared_ptr<Core>> m_Tweens;
 };
 
 // Registers a new tween with the current world.
 Tween Register(std::shared_ptr<Core> core);
 
-template <typename T>
-Tween MakeTweener(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
-                  const Object* target = nullptr, bool snapping = false) {
-  auto t = std::make_shared<Tweener<T>>();
+// `setter` is any callable taking a T (kept inline in the tween).
+template <typename T, typename Setter>
+Tween MakeTweener(std::function<T()> getter, Setter setter, T end, float duration, const Object* target = nullptr,
+                  bool snapping = false) {
+  auto t = std::make_shared<TweenerWith<T, std::decay_t<Setter>>>(std::move(setter));
   t->setup->getter = std::move(getter);
-  t->setter = std::move(setter);
   t->setup->endValue = end;
   t->duration = duration;
   t->snapping = snapping;

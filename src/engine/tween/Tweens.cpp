@@ -47,19 +47,6 @@ void DoPlay(Core& c) {
 
 }  // namespace
 
-Tween Tweens::Make(std::function<float()> g, std::function<void(float)> s, float end, float duration) {
-  return detail::MakeTweener<float>(std::move(g), std::move(s), end, duration);
-}
-Tween Tweens::Make(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float duration) {
-  return detail::MakeTweener<Vector2>(std::move(g), std::move(s), end, duration);
-}
-Tween Tweens::Make(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float duration) {
-  return detail::MakeTweener<Vector3>(std::move(g), std::move(s), end, duration);
-}
-Tween Tweens::Make(std::function<Color()> g, std::function<void(Color)> s, Color end, float duration) {
-  return detail::MakeTweener<Color>(std::move(g), std::move(s), end, duration);
-}
-
 Tween Tweens::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                       float duration) {
   auto get = [getter] { return getter().a; };

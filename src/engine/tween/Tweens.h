@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenCore.h"
 
 namespace engine::tween {
 
@@ -19,13 +20,15 @@ class Tweens {
   // when the tween starts to `endValue` (whose type picks the kind). Set a
   // target (SetTarget) to kill it by target and to stop it when that object
   // is destroyed.
-  template <typename T>
-  static Tween To(std::type_identity_t<std::function<T()>> getter,
-                  std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
+  // The setter is any callable taking a T; it is kept in the tween and
+  // called inline every frame.
+  template <typename T, typename Setter>
+  static Tween To(std::type_identity_t<std::function<T()>> getter, Setter setter, T endValue, float duration) {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
                       std::is_same_v<T, Color>,
                   "Tweens::To tweens float, Vector2, Vector3 and Color values");
-    return Make(std::move(getter), std::move(setter), endValue, duration);
+    static_assert(std::is_invocable_v<Setter&, T>, "Tweens::To: the setter must take the tweened value");
+    return detail::MakeTweener<T>(std::move(getter), std::move(setter), endValue, duration);
   }
   // The alpha of a colour property only.
   static Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
@@ -65,11 +68,6 @@ class Tweens {
   static float timeScale();
   static void SetTimeScale(float scale);
 
- private:
-  static Tween Make(std::function<float()> g, std::function<void(float)> s, float end, float duration);
-  static Tween Make(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float duration);
-  static Tween Make(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float duration);
-  static Tween Make(std::function<Color()> g, std::function<void(Color)> s, Color end, float duration);
 };
 
 // Kills the tweens of a target (Tweens::Kill).

@@ -1,0 +1,149 @@
+// The filtered texture rows: every span sampler the processor runs (AVX-512,
+// AVX2, per pixel) gives the same pixels, and the batched row setup gives
+// the spans and texel coordinates of the row-by-row one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderContext.h"
+#include "engine/render/SpanSampler.h"
+
+using namespace engine;
+
+namespace {
+
+struct Lcg {
+  uint32_t state;
+  uint32_t Next() { return state = state * 1664525u + 1013904223u; }
+  float Unit() { return static_cast<float>(Next() >> 8) / static_cast<float>(1 << 24); }
+};
+
+// A texture with flat opaque blocks, clear areas, soft edges and noise, so
+// that groups of pixels take every branch of the samplers.
+Texture2D PatchyTexture(int w, int h, uint32_t seed) {
+  Texture2D t(w, h);
+  Lcg r{seed};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int band = (x / 5 + y / 4) % 4;
+      Color32 c{static_cast<uint8_t>(40 + 50 * band), static_cast<uint8_t>(200 - 30 * band), 90, 255};
+      if (band == 3) c.a = 0;                                      // clear
+      if ((x + 2 * y) % 11 == 0) c.a = static_cast<uint8_t>(r.Next() % 256);  // soft speckles
+      if (x > w - 4) c = {static_cast<uint8_t>(r.Next()), static_cast<uint8_t>(r.Next()), 30, 255};  // noise
+      t.SetPixel32(x, y, c);
+    }
+  return t;
+}
+
+class SpanSamplers : public ::testing::Test {
+ protected:
+  void TearDown() override { detail::LimitSpanSampler(detail::SpanSamplerKind::Best); }
+};
+
+// Rows long enough for whole 16-pixel groups and their cut tails, with and
+// without tints, onto opaque, half-clear and mixed targets, a source
+// rectangle ending at the texture's last column and row, and quads too small
+// for the texture's block map.
+TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
+  const Texture2D tex = PatchyTexture(41, 29, 7);
+  struct Case {
+    const char* name;
+    Matrix2D m;
+    Color tint;
+    Color32 background;
+    Rect src = {};
+    bool striped = false;  // every third column of the target half clear
+  };
+  const Case cases[] = {
+      {"rotated", Matrix2D::TRS({60, 50}, 30, {1, 1}), Color::white(), {20, 20, 20, 255}},
+      {"rotated enlarged", Matrix2D::TRS({20, 10}, 17, {2.6f, 2.1f}), Color::white(), {20, 20, 20, 255}},
+      {"rotated shrunk tinted", Matrix2D::TRS({50, 40}, 250, {0.8f, 0.6f}), Color(0.4f, 1, 0.7f, 0.6f),
+       {20, 20, 20, 255}},
+      {"rotated onto half clear", Matrix2D::TRS({70, 20}, 123, {1.5f, 1.5f}), Color::white(), {90, 60, 30, 120}},
+      {"corner of the texture", Matrix2D::TRS({60, 60}, 301, {3, 3}), Color(1, 1, 1, 0.8f), {20, 20, 20, 255},
+       {30.5f, 20, 10.5f, 9}},
+      {"scaled", Matrix2D::TRS({3, 5}, 0, {2.7f, 1.9f}), Color::white(), {20, 20, 20, 255}},
+      {"rotated tinted onto stripes", Matrix2D::TRS({65, 55}, 41, {1.3f, 1.3f}), Color(0.9f, 0.5f, 1, 0.7f),
+       {20, 20, 20, 255}, {}, true},
+      {"rotated onto stripes", Matrix2D::TRS({65, 55}, 200, {1.1f, 1.7f}), Color::white(), {20, 20, 20, 255}, {},
+       true},
+  };
+  const detail::SpanSamplerKind kinds[] = {detail::SpanSamplerKind::Best, detail::SpanSamplerKind::Avx2,
+                                           detail::SpanSamplerKind::PerPixel};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<Color32>> out;
+    std::vector<uint64_t> counts;
+    for (detail::SpanSamplerKind k : kinds) {
+      detail::LimitSpanSampler(k);
+      Texture2D target(130, 120, c.background);
+      if (c.striped)
+        for (int y = 0; y < target.height(); ++y)
+          for (int x = 0; x < target.width(); x += 3) target.SetPixel32(x, y, {90, 60, 30, 120});
+      RenderContext ctx(target);
+      DrawOptions opt;
+      opt.tint = c.tint;
+      ctx.DrawTexture(tex, c.src, c.m, {0, 0, 41, 29}, opt);
+      out.push_back(target.pixels());
+      counts.push_back(ctx.pixelsDrawn());
+    }
+    EXPECT_GT(counts[0], 300u);
+    for (size_t k = 1; k < out.size(); ++k) {
+      SCOPED_TRACE(k == 1 ? "AVX2" : "per pixel");
+      EXPECT_EQ(counts[k], counts[0]);
+      size_t differing = 0;
+      for (size_t i = 0; i < out[0].size(); ++i) differing += out[k][i] == out[0][i] ? 0 : 1;
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+}
+
+// Random parallelograms, rotated, sheared, mirrored and tiny, partly off the
+// column bounds: the batched setup's spans and coordinates are exactly the
+// row-by-row ones, empty rows included.
+TEST(SpanRows, BatchedSetupMatchesRowByRow) {
+  Lcg r{99};
+  int rowsChecked = 0, rowsHit = 0;
+  for (int quad = 0; quad < 300; ++quad) {
+    const float angle = r.Unit() * 6.2832f, sx = 0.05f + r.Unit() * 4, sy = 0.05f + r.Unit() * 4;
+    const float shear = r.Unit() - 0.5f;
+    const Matrix2D m = Matrix2D::TRS({r.Unit() * 200 - 50, r.Unit() * 200 - 50}, angle * 57.29578f, {sx, sy}) *
+                       Matrix2D{1, 0, shear, 1, 0, 0} * Matrix2D::Scale(quad % 7 == 0 ? -1.f : 1.f, 1);
+    const Vector2 O = m.Apply({0, 0}), U = m.ApplyVector({30, 0}), V = m.ApplyVector({0, 20});
+    const float det = U.x * V.y - U.y * V.x;
+    if (std::fabs(det) < 1e-3f) continue;
+    detail::QuadRows q{O.x, O.y, V.y / det, -V.x / det, -U.y / det, U.x / det, static_cast<int>(r.Unit() * 40),
+                       100 + static_cast<int>(r.Unit() * 60), r.Unit() * 8, r.Unit() * 8, 3 + r.Unit() * 60,
+                       3 + r.Unit() * 60};
+    if (quad % 10 == 0) {
+      // Texel coordinates exactly half way between two fixed-point steps:
+      // they round away from zero.
+      q.srcX = quad % 20 == 0 ? 3 + 1.f / 131072 : -3 - 1.f / 131072;
+      q.srcY = -q.srcX;
+      q.srcW = q.srcH = 0;
+    }
+    const int y0 = -20, n = 180;
+    std::vector<detail::RowSpan> batch(n);
+    detail::QuadRowSpans(q, y0, n, batch.data());
+    for (int i = 0; i < n; ++i) {
+      int x0 = 0, x1 = 0;
+      float u = 0, v = 0;
+      const bool hit = detail::QuadRowSpan(q, y0 + i, x0, x1, u, v);
+      ++rowsChecked;
+      ASSERT_EQ(hit, batch[i].x0 < batch[i].x1) << "quad " << quad << " row " << i;
+      if (!hit) continue;
+      ++rowsHit;
+      int32_t tx, ty;
+      detail::QuadTexelAt(q, u, v, tx, ty);
+      ASSERT_EQ(batch[i].x0, x0) << "quad " << quad << " row " << i;
+      ASSERT_EQ(batch[i].x1, x1) << "quad " << quad << " row " << i;
+      ASSERT_EQ(batch[i].sx, tx) << "quad " << quad << " row " << i;
+      ASSERT_EQ(batch[i].sy, ty) << "quad " << quad << " row " << i;
+    }
+  }
+  EXPECT_GT(rowsHit, rowsChecked / 10);
+}
+
+}  // namespace
