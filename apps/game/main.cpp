@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "GameTypes.h"
 #include "engine/camera/Screen.h"
@@ -58,9 +61,49 @@ bool PrepareReturningPlayer(int level) {
   game::DBHelper::ClearCache();
   return true;
 }
+// What --timings prints: when each scene's first frame ended (wall time
+// since the process started), the wall time of its frames, peak memory.
+class FrameTimings {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FrameTimings(Clock::time_point start) : m_Start(start) {}
+  void Add(const std::string& scene, long frame, Clock::time_point begin, Clock::time_point end) {
+    double ms = std::chrono::duration<double, std::milli>(end - begin).count();
+    if (m_Scenes.empty() || m_Scenes.back().name != scene) {
+      double since = std::chrono::duration<double, std::milli>(end - m_Start).count();
+      std::printf("timing: scene '%s' first frame %ld ended %.1f ms after start (game time %.2f s)\n", scene.c_str(),
+                  frame, since, engine::Time::realtimeSinceStartup);
+      m_Scenes.push_back({scene});
+    }
+    Scene& s = m_Scenes.back();
+    // The first frame of a scene carries its load; it is reported above.
+    if (s.frames++ == 0) return;
+    s.total += ms;
+    s.worst = std::max(s.worst, ms);
+  }
+  void Print() const {
+    for (const Scene& s : m_Scenes)
+      if (s.frames > 1)
+        std::printf("timing: scene '%s': %ld frames, mean %.3f ms, worst %.3f ms (first frame left out)\n",
+                    s.name.c_str(), s.frames - 1, s.total / static_cast<double>(s.frames - 1), s.worst);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("timing: peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  }
+
+ private:
+  struct Scene {
+    std::string name;
+    long frames = 0;
+    double total = 0, worst = 0;
+  };
+  Clock::time_point m_Start;
+  std::vector<Scene> m_Scenes;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   CLI::App app{"Book of Levels"};
   bool headless = false;
   long frames = -1;
@@ -80,6 +123,13 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "write the last frame as a PNG file at the end");
   app.add_option("--replay", replayFile, "play a replay file of timed input (docs/replay-format.md)");
   app.add_option("--services", servicesFile, "the services file (docs/services-file.md)");
+  double quitAfterReplay = -1;
+  bool timings = false;
+  app.add_option("--quit-after-replay", quitAfterReplay,
+                 "quit this many seconds of game time after the replay's last line has played")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--timings", timings,
+               "print when each scene's first frame came (wall time since start), frame times per scene and peak memory");
   app.add_flag("--notifications", listNotifications, "print the scheduled notifications of the data folder and exit");
   CLI::Option* levelOption =
       app.add_option("--level", startLevel, "start as a returning player at this level (testers)");
@@ -140,6 +190,8 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long n = 0;
+  double replayDoneAt = -1;  // game time at which the replay's last line played
+  FrameTimings frameTimings(processStart);
   while (!engine::Application::isQuitting() && !g_StopRequested) {
     float dt = 1.f / 60.f;
     if (!headless) {
@@ -150,10 +202,12 @@ int main(int argc, char** argv) {
       last = now;
     }
     if (!replayFile.empty()) replay.Feed(dt);
+    auto frameStart = Clock::now();
     world.Step(dt);
     ++n;
+    if (!headless) window.Present(render.lastFrame());
+    if (timings) frameTimings.Add(world.ActiveScene().name(), n, frameStart, Clock::now());
     if (!headless) {
-      window.Present(render.lastFrame());
       // Cap the frame rate: wait out the rest of this frame's time slot.
       int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
       auto due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -161,7 +215,12 @@ int main(int argc, char** argv) {
     }
     if (frames >= 0 && n >= frames) break;
     if (seconds >= 0 && engine::Time::realtimeSinceStartup >= seconds) break;
+    if (quitAfterReplay >= 0 && !replayFile.empty() && replay.finished()) {
+      if (replayDoneAt < 0) replayDoneAt = engine::Time::realtimeSinceStartup;
+      if (engine::Time::realtimeSinceStartup - replayDoneAt >= quitAfterReplay) break;
+    }
   }
+  if (timings) frameTimings.Print();
   if (!replayFile.empty() && !replay.finished()) {
     std::string scene = replay.waitingForScene();
     std::fprintf(stderr, "game: the replay stopped after %zu of %zu lines%s\n", replay.played(), replay.events().size(),

@@ -151,6 +151,7 @@ TEST_F(PluckTest, SuccessReportsInOrderThenTheListGoesOnInScaledTime) {
 TEST_F(PluckTest, SuccessEndsTheFeedbackOfThePressStillHeld) {
   engine::ParticleSystem* dust = nullptr;
   GameObject* glow = nullptr;
+  std::shared_ptr<engine::AudioClip> loop;
   Build([&](PluckItem* i) {
     dust = Obj("Dust", i->gameObject())->AddComponent<engine::ParticleSystem>();
     i->particle = dust;
@@ -158,13 +159,16 @@ TEST_F(PluckTest, SuccessEndsTheFeedbackOfThePressStillHeld) {
     i->isVibrationWhileActive = true;
     glow = Obj("Glow", i->gameObject());
     i->m_ListObjFXOnDrag = {glow};
-    i->m_Audio = std::make_shared<engine::AudioClip>();
+    i->m_Audio = TestClip("pluck_loop");
+    loop = i->m_Audio;
   });
   Press({1, 0, 0});
   Frame();
   Move({1.5f, 0, 0});
   Frames(3);
   ASSERT_TRUE(dust->isPlaying());
+  ASSERT_TRUE(Vibrating()) << "the repeating pulse runs while held";
+  ASSERT_EQ(LoopsPlaying(loop), 1) << "the loop sound plays while held";
   ASSERT_EQ(weed->m_ListSpriteRender[0]->sortingOrder, 105);
   Move({4.5f, 0, 0});
   Frame();
@@ -173,8 +177,8 @@ TEST_F(PluckTest, SuccessEndsTheFeedbackOfThePressStillHeld) {
   EXPECT_FALSE(dust->isPlaying());
   EXPECT_EQ(weed->m_ListSpriteRender[0]->sortingOrder, 5);
   EXPECT_EQ(glow->transform()->localScale(), (Vector3{0, 0, 0}));
-  EXPECT_GT(LastLine("StopVibration"), LastLine("StartVibration")) << "the repeating pulse was stopped last";
-  EXPECT_GT(LastLine("StopLoop"), LastLine("PlayLoop")) << "the loop sound was stopped last";
+  EXPECT_FALSE(Vibrating()) << "the repeating pulse was stopped";
+  EXPECT_EQ(LoopsPlaying(loop), 0) << "the loop sound was stopped";
   Release({4.5f, 0, 0});
   Frame();
   EXPECT_FALSE(weed->IS_DRAGGING);

@@ -220,7 +220,9 @@ TEST_F(ProgressFollowersTest, TheAnimationPlaysOnlyBetweenPickUpAndRelease) {
 TEST_F(ProgressFollowersTest, TheBarFillsToTheFullTimeAndStopsTheClock) {
   auto* slider = engine::GameObject::CreateUI("Bar")->AddComponent<engine::Slider>();
   auto* clock = Obj("Clock")->AddComponent<ProbeClock>();
-  clock->m_Clips = {std::make_shared<engine::AudioClip>()};
+  clock->m_Clips = {TestClip("clock_loop")};
+  // The clock's loop, as its sound action would have started it.
+  game::SoundManager::getInstance()->PlaySound(clock->m_Clips[0], true);
   auto* bar = Follower<RoundProgressByDragProgress>([&](RoundProgressByDragProgress* f) {
     f->Slider = slider;
     f->dragHold = hold;
@@ -231,12 +233,12 @@ TEST_F(ProgressFollowersTest, TheBarFillsToTheFullTimeAndStopsTheClock) {
   Frames(3);
   EXPECT_NEAR(slider->value, 0.9f, 1e-4f) << "not full at 90 %";
   EXPECT_TRUE(bar->gameObject()->activeSelf());
-  EXPECT_TRUE(Lines("StopLoop").empty());
+  EXPECT_EQ(LoopsPlaying(clock->m_Clips[0]), 1);
   hold->curTime = 4;
   Frames(3);
   EXPECT_FLOAT_EQ(slider->value, 1);
   EXPECT_FALSE(bar->gameObject()->activeSelf());
-  EXPECT_EQ(Lines("StopLoop").size(), 1u) << "the clock's loop";
+  EXPECT_EQ(LoopsPlaying(clock->m_Clips[0]), 0) << "the clock's loop is stopped";
 }
 
 TEST_F(ProgressFollowersTest, TheBarOutsideAGameSceneSkipsTheScenesParts) {

@@ -58,7 +58,7 @@ class PryTest : public touchtest::TouchStepTest {
           s->m_Interactor = interactor;
           s->m_InteractorTransform = interactor->transform();
           s->m_InteractorCollider = ic;
-          s->m_PryLoopSound = std::make_shared<engine::AudioClip>();
+          s->m_PryLoopSound = TestClip("pry_loop");
           if (setup) setup(s);
         },
         start);
@@ -161,13 +161,13 @@ TEST_F(PryTest, FingerDownCountsOnceStillnessNeverAndAgainAfterLifting) {
 TEST_F(PryTest, TheLoopSoundStopsHalfASecondAfterTheLastPry) {
   Build(1, [](PryObject* s) { s->pryTime = 9; });
   for (int i = 0; i < 3; ++i) Tap(At(0));  // 0.1 s apart
-  EXPECT_EQ(Lines("PlayLoop").size(), 1u) << "one loop for the burst";
-  EXPECT_TRUE(Lines("StopLoop").empty());
+  EXPECT_EQ(LoopsPlaying(pry->m_PryLoopSound), 1) << "one loop for the burst";
   Seconds(0.3);
   EXPECT_TRUE(pry->isPlayingSound);
+  EXPECT_EQ(LoopsPlaying(pry->m_PryLoopSound), 1);
   Seconds(0.3);
   EXPECT_FALSE(pry->isPlayingSound);
-  EXPECT_EQ(Lines("StopLoop").size(), 1u);
+  EXPECT_EQ(LoopsPlaying(pry->m_PryLoopSound), 0);
 }
 
 TEST_F(PryTest, OtherCollidersRunTheTriggerActionsButCountNoPry) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/application/MyDeviceVibrationManager.h"
+#include "foundation/sound/SoundManager.h"
 #include "support/SequenceTestKit.h"
 
 namespace touchtest {
@@ -50,6 +52,16 @@ class TouchStepTest : public seqtest::SequenceTest {
       if (l.message.find(needle) != std::string::npos) out.push_back(l.message);
     return out;
   }
+  // Loop sources of the sound manager playing `clip`.
+  static int LoopsPlaying(const std::shared_ptr<engine::AudioClip>& clip) {
+    int n = 0;
+    if (auto* sm = game::SoundManager::Instance())
+      for (auto& src : sm->loopAudioSources)
+        if (src && src->clip == clip && src->isPlaying()) ++n;
+    return n;
+  }
+  // The haptics manager's repeating pulse is on.
+  static bool Vibrating() { return game::MyDeviceVibrationManager::getInstance()->m_Vibrating; }
   // Index of the last log line containing `needle`, or -1.
   int LastLine(const std::string& needle) const {
     int at = -1, i = 0;
