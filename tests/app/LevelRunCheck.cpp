@@ -6,8 +6,9 @@
 //
 // Passes (exit 0) when the progress row has current level N, an unlocked
 // level of at least N + 1 and STARS (default 3) stars stored for level N,
-// and the log holds "step_by_step" and "step_end" events for the level's
-// name code and one "level_complete" and one "level_end" for it. Each
+// and the log holds "step_by_step" events for the level's name code,
+// "step_end" events for its number, and one "level_complete" and one
+// "level_end" for it. Each
 // failed check prints one line; the exit code is then 1 (2 for bad usage).
 #include <sqlite3.h>
 
@@ -127,12 +128,12 @@ int main(int argc, char** argv) {
     const std::string name = e.value("name", "");
     const auto& params = e.contains("params") ? e["params"] : nlohmann::json::object();
     if (name == "step_by_step" && ParamText(params, "level_placement") == namecode) ++stepByStep;
-    if (name == "step_end" && ParamText(params, "level") == namecode) ++stepEnd;
+    if (name == "step_end" && ParamText(params, "level") == std::to_string(level)) ++stepEnd;
   }
   if (complete != 1) failures.push_back(std::to_string(complete) + " level_complete events, expected 1");
   if (end != 1) failures.push_back(std::to_string(end) + " level_end events for level " + std::to_string(level) + ", expected 1");
   if (stepByStep < 2) failures.push_back(std::to_string(stepByStep) + " step_by_step events for '" + namecode + "', expected 2 or more");
-  if (stepEnd < 1) failures.push_back(std::to_string(stepEnd) + " step_end events for '" + namecode + "', expected 1 or more");
+  if (stepEnd < 1) failures.push_back(std::to_string(stepEnd) + " step_end events for level " + std::to_string(level) + ", expected 1 or more");
 
   for (auto& f : failures) std::fprintf(stderr, "level %d: %s\n", level, f.c_str());
   if (failures.empty())

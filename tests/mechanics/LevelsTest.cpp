@@ -50,6 +50,8 @@ class LevelsTest : public SequenceTest {
   void Play(const std::string& replayFile, double limit = 30) {
     engine::ReplayPlayer replay;
     ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
+    // The level's own lines: the home-book prologue is for the executable.
+    replay.SkipPastAnchor("SceneGame");
     while (engine::Time::realtimeSinceStartup - start < limit) {
       replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
       Frame();

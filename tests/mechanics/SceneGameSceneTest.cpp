@@ -51,6 +51,8 @@ protected:
     engine::ReplayPlayer replay;
     ASSERT_TRUE(
         replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
+    // The level's own lines: the home-book prologue is for the executable.
+    replay.SkipPastAnchor("SceneGame");
     while (engine::Time::realtimeSinceStartup - levelStart < limit) {
       replay.Feed(engine::Time::realtimeSinceStartup + kFrame - levelStart,
                   engine::Time::frameCount - startFrame);

@@ -191,6 +191,18 @@ void ReplayPlayer::Feed(double seconds, int64_t frame) {
   }
 }
 
+bool ReplayPlayer::SkipPastAnchor(const std::string& scene) {
+  for (size_t i = m_Next; i < m_Events.size(); ++i) {
+    if (m_Events[i].action == ReplayEvent::Action::WaitScene && m_Events[i].scene == scene) {
+      m_Next = i + 1;
+      m_BaseSeconds = 0;
+      m_BaseFrame = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string ReplayPlayer::waitingForScene() const {
   if (m_Next < m_Events.size() && m_Events[m_Next].action == ReplayEvent::Action::WaitScene)
     return m_Events[m_Next].scene;

@@ -58,6 +58,11 @@ class ReplayPlayer {
     m_BaseSeconds = 0;
     m_BaseFrame = 0;
   }
+  // Skips every line up to and including the first anchor waiting for
+  // `scene`, so that playback starts with that scene's own lines, timed from
+  // the origin of the next Feed calls (a test that builds the scene itself).
+  // False, and nothing skipped, when the file has no such anchor.
+  bool SkipPastAnchor(const std::string& scene);
   // The name of the scene anchor that is the next line to play (empty when
   // the next line is not one, or every line has played).
   std::string waitingForScene() const;

@@ -65,6 +65,12 @@ void PopupScreenTransition::Show(float timeWait, std::function<void()> onAppearF
     Tweens::Kill(m_ImgBG.get());
     DOFade(m_ImgBG.get(), 1, 0.5f).SetUpdate(true);
   }
+  // The message fades with the background, so that no text is left on the
+  // screen once the overlay has hidden.
+  if (m_LbMsg) {
+    Tweens::Kill(m_LbMsg.get());
+    DOFade(m_LbMsg.get(), 1, 0.5f).SetUpdate(true);
+  }
   if (m_Anim && m_Anim->AnimationState()) {
     m_Anim->AnimationState()->ClearTracks();
     m_Anim->AnimationState()->SetAnimation(0, m_AnimAppear, false);
@@ -105,6 +111,10 @@ engine::Routine PopupScreenTransition::IEHide() {
   if (m_ImgBG) {
     Tweens::Kill(m_ImgBG.get());
     DOFade(m_ImgBG.get(), 0, 0.5f).SetUpdate(true);
+  }
+  if (m_LbMsg) {
+    Tweens::Kill(m_LbMsg.get());
+    DOFade(m_LbMsg.get(), 0, 0.5f).SetUpdate(true);
   }
   if (m_Anim && m_Anim->AnimationState()) m_Anim->AnimationState()->SetAnimation(0, m_AnimDisappear, false);
   tracking::KravelAdsManager::HideAd_MRECBanner();

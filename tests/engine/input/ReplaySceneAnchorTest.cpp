@@ -123,3 +123,27 @@ TEST_F(ReplaySceneAnchorTest, BadAnchorLinesNameTheFileAndLine) {
 }
 
 }  // namespace
+
+// A test that builds the game scene itself starts a replay past its
+// anchor: the lines before it are skipped and the rest count from the
+// test's own origin.
+TEST_F(ReplaySceneAnchorTest, SkippingPastAnAnchorStartsWithThatScenesLines) {
+  ReplayPlayer player;
+  ASSERT_TRUE(player.Parse("0s press 10 10\n0.05s release\n0s wait scene Second\n3f press 20 20\n5f release\n",
+                           "skip.replay"));
+  EXPECT_FALSE(player.SkipPastAnchor("Third"));
+  EXPECT_EQ(player.played(), 0u) << "nothing skipped without the anchor";
+  ASSERT_TRUE(player.SkipPastAnchor("Second"));
+  EXPECT_EQ(player.played(), 3u);
+  int64_t start = Time::frameCount;
+  std::vector<std::string> seen;
+  for (int i = 0; i < 8; ++i) {
+    player.Feed(i / 60.0, Time::frameCount - start);
+    int64_t frame = Time::frameCount - start;
+    world->Step(1.f / 60);
+    if (Input::GetMouseButtonDown(0)) seen.push_back("down@" + std::to_string(frame));
+    if (Input::GetMouseButtonUp(0)) seen.push_back("up@" + std::to_string(frame));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"down@3", "up@5"})) << "still in scene 'First': no wait";
+  EXPECT_TRUE(player.finished());
+}
