@@ -375,6 +375,8 @@ void RenderContext::FillRect(const Rect& pixels, Color color, const DrawOptions&
 }
 
 void RenderContext::FillQuad(const Matrix2D& m, const Rect& local, Color color, const DrawOptions& opt) {
+  // A fully transparent fill changes no pixel (a stencil write still counts).
+  if (opt.stencilWrite == StencilWrite::Off && (color.a * opt.tint.a * opt.alpha <= 0)) return;
   Color32 c = Color32::From(color);
   const ImageFill& fill = opt.fill;
   bool filled = fill.method != ImageFill::Method::None;
@@ -577,10 +579,10 @@ uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& 
     // come from the map, only the others are filtered; all are blended
     // straight into the target.
     const int nRows = q.y1 - q.y0;
-    rs.spans.resize(static_cast<size_t>(nRows));
+    if (rs.spans.size() < static_cast<size_t>(nRows)) rs.spans.resize(static_cast<size_t>(nRows));
     detail::QuadRowSpans(q.Rows(), q.y0, nRows, rs.spans.data());
     int64_t total = 0;
-    for (const detail::RowSpan& sp : rs.spans) total += std::max(0, sp.x1 - sp.x0);
+    for (int r = 0; r < nRows; ++r) total += std::max(0, rs.spans[static_cast<size_t>(r)].x1 - rs.spans[static_cast<size_t>(r)].x0);
     const int64_t cells = static_cast<int64_t>(q.maxX - q.minX + 1) * (q.maxY - q.minY + 1);
     if (total > 0 && cells <= 2 * total) {
       detail::BuildBlockMap(source, rs.blocks);
@@ -718,6 +720,8 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
 void RenderContext::DrawTexture(const Texture2D& tex, const Rect& srcIn, const Matrix2D& mIn, const Rect& local,
                                 const DrawOptions& optIn) {
   if (tex.width() == 0 || tex.height() == 0) return;
+  // A fully transparent draw changes no pixel (a stencil write still counts).
+  if (optIn.stencilWrite == StencilWrite::Off && optIn.tint.a * optIn.alpha <= 0) return;
   Rect src = srcIn.width == 0 || srcIn.height == 0
                  ? Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}
                  : srcIn;

@@ -730,10 +730,17 @@ bool SpanRowsHandle(const BilinearSource& src) {
 }
 
 void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map) {
-  map.resize(static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1));
+  // The map only grows: regrowing it after a smaller draw would clear the
+  // whole area again on every draw.
+  const size_t n = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
+  if (map.size() < n) map.resize(n);
 #if ENGINE_SPAN_AVX2
-  if (g_HasAvx512) BlocksAvx512(src, map.data());
+  if (g_HasAvx512) {
+    BlocksAvx512(src, map.data());
+    return;
+  }
 #endif
+  std::fill_n(map.begin(), n, 0u);
 }
 
 uint64_t SampleBilinearRows(const BilinearSource& src, const std::vector<uint32_t>& map, const RowSpan* rows,
@@ -741,7 +748,7 @@ uint64_t SampleBilinearRows(const BilinearSource& src, const std::vector<uint32_
                             int32_t stride, std::vector<int32_t>& queue) {
   int part = 16;
   for (int r = 0; r < nRows; ++r) part += std::max(0, rows[r].x1 - rows[r].x0);
-  queue.resize(static_cast<size_t>(part) * 6);
+  if (queue.size() < static_cast<size_t>(part) * 6) queue.resize(static_cast<size_t>(part) * 6);
 #if ENGINE_SPAN_AVX2
   if (tint) return RowsAvx512<true>(src, map.data(), rows, nRows, dsx, dsy, tint, dst, stride, queue.data(), part);
   return RowsAvx512<false>(src, map.data(), rows, nRows, dsx, dsy, tint, dst, stride, queue.data(), part);
