@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mechanics/DragStep.h"
+#include "mechanics/ScratchObject.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class ChooseOptionByDraggableObject : public DragStep {
   std::vector<engine::Ref<engine::GameObject>> listActionChooseDone;  // entry k-1: option k
   std::vector<engine::Ref<engine::GameObject>> scratchCard;
   // The scratch step of each option (its object is shown with the card).
-  std::vector<engine::Ref<InteractiveItem>> scratchManager;
+  std::vector<engine::Ref<ScratchObject>> scratchManager;
   int chosenIndex = 0;  // 0: on no option
   bool isOnItem = false;
   std::string animSkeletonPath;

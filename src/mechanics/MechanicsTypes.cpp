@@ -45,6 +45,8 @@
 #include "mechanics/RunAnimationByDragProgress.h"
 #include "mechanics/RoundProgressByDragProgress.h"
 #include "sequence/SequenceTypes.h"
+#include "mechanics/SetScratchCardMode.h"
+#include "mechanics/RemoveDragItem.h"
 
 namespace game {
 
@@ -100,6 +102,8 @@ void RegisterMechanicsTypes() {
   ScaleObjectByDragProgress::StaticType();
   RunAnimationByDragProgress::StaticType();
   RoundProgressByDragProgress::StaticType();
+  SetScratchCardMode::StaticType();
+  RemoveDragItem::StaticType();
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "mechanics/ScratchCard.h"
+#include "mechanics/ScratchModeNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@
 
 namespace game {
 
-ENGINE_ENUM(ScratchMode, {ScratchMode::Erase, "Erase"}, {ScratchMode::Restore, "Restore"})
 
 // ---- ScratchMask ----
 

@@ -4,6 +4,7 @@
 #include "mechanics/ChooseItemByDraggleObject.h"
 #include "mechanics/ChooseOptionByDraggableObject.h"
 #include "mechanics/DragStepTestKit.h"
+#include "mechanics/ScratchObject.h"
 
 using namespace game;
 using namespace dragtest;
@@ -28,7 +29,7 @@ class ChooseByDragTest : public DragStepTest {
       doneHolders.push_back(Holder("Done" + std::to_string(k), &p));
       doneProbes.push_back(p);
       cards.push_back(Obj("Card" + std::to_string(k)));
-      scratch.push_back(Add<seqtest::ProbeStep>(Obj("Scratch" + std::to_string(k)), "ScratchStep"));
+      scratch.push_back(Add<ScratchObject>(Obj("Scratch" + std::to_string(k)), "ScratchStep"));
     }
     return step = StepUnderTest<ChooseOptionByDraggableObject>(
                [&](ChooseOptionByDraggableObject* c) {
@@ -45,7 +46,7 @@ class ChooseByDragTest : public DragStepTest {
   std::vector<ChooseItemByDraggleObject*> options;
   std::vector<GameObject*> doneHolders, cards;
   std::vector<seqtest::ProbeAction*> doneProbes;
-  std::vector<seqtest::ProbeStep*> scratch;
+  std::vector<ScratchObject*> scratch;
   seqtest::ProbeAction* unselect = nullptr;
   ChooseOptionByDraggableObject* step = nullptr;
   int otherReleases = 0;

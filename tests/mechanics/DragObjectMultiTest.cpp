@@ -9,6 +9,7 @@
 #include "mechanics/DragObjectMultiDragItem.h"
 #include "mechanics/DragObjectMultiTargetSlot.h"
 #include "mechanics/DragStepTestKit.h"
+#include "mechanics/RemoveDragItem.h"
 
 using namespace game;
 using namespace dragtest;
@@ -190,3 +191,22 @@ TEST_F(DragObjectMultiTest, AFreeObjectWandersAfterAMissAndStopsWhenPickedUp) {
 }
 
 }  // namespace
+
+// Items taken out of the list by the action no longer count towards the
+// task: with every object required, two of five removed, three drops end it.
+TEST_F(DragObjectMultiTest, RemovedItemsNoLongerCountTowardsTheTask) {
+  auto* step = Build(5, {{0, 2, 0}}, {}, [](DragObjectMultiDragItem* i) { i->m_SnapOnSlot = true; });
+  auto* remove = Add<RemoveDragItem>(Obj("Actions"), "Remove");
+  remove->m_DragObjectMulti = step;
+  remove->m_ListDragItem = {items[0], items[1]};
+  remove->PlayAction();
+  EXPECT_EQ(step->m_ListDragItem.size(), 3u);
+  EXPECT_EQ(remove->m_ListDragItem.size(), 2u) << "the action's own list stays";
+  remove->PlayAction();  // again: nothing more to remove
+  EXPECT_EQ(step->m_ListDragItem.size(), 3u);
+  for (int i = 2; i < 5; ++i) {
+    EXPECT_FALSE(step->Ended()) << "drop " << i;
+    DropInto(i, {0, 2, 0});
+  }
+  EXPECT_TRUE(step->Ended());
+}

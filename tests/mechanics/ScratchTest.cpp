@@ -8,6 +8,7 @@
 #include "mechanics/FadeSpriteByScratchProgress.h"
 #include "mechanics/PizzaCutter.h"
 #include "mechanics/ScratchCard.h"
+#include "mechanics/SetScratchCardMode.h"
 #include "mechanics/ScratchObject.h"
 #include "TouchTestKit.h"
 
@@ -100,14 +101,48 @@ TEST_F(ScratchTest, StrokesMarkOnlyWithTheSwitchesOn) {
   Frame();
   EXPECT_FLOAT_EQ(card->ErasedShare(), 0) << "scratch switch off";
   card->m_ScratchEnabled = true;
+  card->m_ScratchLoop = TestClip("scratch_loop");
   Press({0, 0, 0});
   Frame();
   Move({0.5f, 0, 0});
   Frames(2);
+  EXPECT_EQ(LoopsPlaying(card->m_ScratchLoop), 1) << "the loop plays while a stroke marks";
   Release({0.5f, 0, 0});
   Frame();
   EXPECT_GT(card->ErasedShare(), 0.05f);
-  EXPECT_EQ(Lines("PlayLoop").size(), Lines("StopLoop").size());
+  EXPECT_EQ(LoopsPlaying(card->m_ScratchLoop), 0) << "and stops with the stroke";
+}
+
+// The mode action switches the card between erasing and restoring; the
+// stroke in progress ends, so the next one starts afresh.
+TEST_F(ScratchTest, TheModeActionSwitchesTheCardAndEndsTheStroke) {
+  ScratchCard* card = MakeCard("Card", {0, 0, 0}, 200, 200);
+  card->m_SurfaceInputEnabled = card->m_InputEnabled = card->m_ScratchEnabled = true;
+  card->m_ScratchLoop = TestClip("scratch_loop");
+  auto* action = Add<SetScratchCardMode>(Obj("Actions"), "ToRestore");
+  action->m_CardManager = card;
+  action->m_ScratchMode = ScratchMode::Restore;
+  Press({-0.5f, 0, 0});
+  Frame();
+  Move({0.5f, 0, 0});
+  Frames(2);
+  float erased = card->ErasedShare();
+  ASSERT_GT(erased, 0.05f);
+  ASSERT_EQ(LoopsPlaying(card->m_ScratchLoop), 1);
+  action->PlayAction();
+  EXPECT_EQ(card->m_Mode, ScratchMode::Restore);
+  EXPECT_EQ(LoopsPlaying(card->m_ScratchLoop), 0) << "the stroke in progress ended";
+  Release({0.5f, 0, 0});
+  Frame();
+  Press({0.5f, 0, 0});
+  Frame();
+  Move({-0.5f, 0, 0});
+  Frames(2);
+  Release({-0.5f, 0, 0});
+  Frame();
+  EXPECT_LT(card->ErasedShare(), erased) << "the next stroke restores the cover";
+  auto* none = Add<SetScratchCardMode>(Obj("Actions2"), "NoCard");
+  none->PlayAction();  // no card: nothing happens
 }
 
 TEST_F(ScratchTest, TheReleaseTable) {
