@@ -8,17 +8,13 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "mechanics/DragObjectMultiDragItem.h"
 #include "mechanics/DragObjectMultiTargetSlot.h"
+#include "mechanics/SlotHoverInternal.h"
 
 namespace game {
 
 namespace {
-float Distance(engine::Component* a, engine::Component* b) {
-  return (a->transform()->position() - b->transform()->position()).magnitude();
-}
-template <typename T>
-bool Contains(const std::vector<engine::Ref<T>>& list, const T* x) {
-  return std::any_of(list.begin(), list.end(), [x](auto& r) { return r.get() == x; });
-}
+using slothover::Contains;
+using slothover::Distance;
 engine::SpriteRenderer* FirstSprite(engine::Component* c) {
   auto all = c->GetComponentsInChildren<engine::SpriteRenderer>();
   return all.empty() ? nullptr : all.front();
@@ -109,16 +105,7 @@ void DragObjectMulti::OnObjectTriggerExit(engine::Collider2D* collider) {
   if (!collider || !m_SelectedDragItem || !m_SelectedDragItem->ACTIVE) return;
   auto* slot = collider->GetComponent<DragObjectMultiTargetSlot>();
   if (!slot || !Contains(m_ListSlot, slot) || !slot->ACTIVE) return;
-  std::erase_if(m_ListHoverSlot, [slot](auto& s) { return s.get() == slot || !s; });
-  m_SelectedTargetSlot = nullptr;
-  float best = 0;
-  for (auto& s : m_ListHoverSlot) {
-    float d = Distance(s.get(), m_SelectedDragItem.get());
-    if (!m_SelectedTargetSlot || d < best) {
-      m_SelectedTargetSlot = s;
-      best = d;
-    }
-  }
+  m_SelectedTargetSlot = slothover::AfterExit(m_ListHoverSlot, slot, m_SelectedDragItem.get());
 }
 
 void DragObjectMulti::AcceptDrop(DragObjectMultiDragItem* item, DragObjectMultiTargetSlot* slot,

@@ -7,18 +7,12 @@
 #include "foundation/utils/SimpleLog.h"
 #include "mechanics/DragObjectMultiInOrderItem.h"
 #include "mechanics/DragObjectMultiInOrderSlot.h"
+#include "mechanics/SlotHoverInternal.h"
 
 namespace game {
 
-namespace {
-float Distance(engine::Component* a, engine::Component* b) {
-  return (a->transform()->position() - b->transform()->position()).magnitude();
-}
-template <typename T>
-bool Contains(const std::vector<engine::Ref<T>>& list, const T* x) {
-  return std::any_of(list.begin(), list.end(), [x](auto& r) { return r.get() == x; });
-}
-}  // namespace
+using slothover::Contains;
+using slothover::Distance;
 
 void DragObjectMultiInOrder::Start() {
   engine::Ref<DragObjectMultiInOrder> self = this;
@@ -79,16 +73,7 @@ void DragObjectMultiInOrder::OnObjectTriggerExit(int, engine::Collider2D* collid
   if (!collider || !m_SelectedDragItem || !m_SelectedDragItem->ACTIVE) return;
   auto* slot = collider->GetComponent<DragObjectMultiInOrderSlot>();
   if (!slot || !Contains(m_ListSlot, slot) || !slot->ACTIVE) return;
-  std::erase_if(m_ListHoverSlot, [slot](auto& s) { return s.get() == slot || !s; });
-  m_SelectedTargetSlot = nullptr;
-  float best = 0;
-  for (auto& s : m_ListHoverSlot) {
-    float d = Distance(s.get(), m_SelectedDragItem.get());
-    if (!m_SelectedTargetSlot || d < best) {
-      m_SelectedTargetSlot = s;
-      best = d;
-    }
-  }
+  m_SelectedTargetSlot = slothover::AfterExit(m_ListHoverSlot, slot, m_SelectedDragItem.get());
 }
 
 void DragObjectMultiInOrder::OnEndDrag(DraggableItem* item) {
