@@ -17,7 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "foundation/data/DBService.h"
 #include "foundation/data/Records.h"
-#include "support/SequenceTestKit.h"
+#include "support/LevelPlayTest.h"
 
 using namespace game;
 using namespace seqtest;
@@ -26,85 +26,15 @@ using engine::Vector3;
 
 namespace {
 
-class CookingLevelsTest : public SequenceTest {
+class CookingLevelsTest : public LevelPlayTest {
  protected:
-  void SetUp() override {
-    SequenceTest::SetUp();
-    DBService::getInstance();
-    scene = Scene();
-    holder = Obj("LevelHolder");
-  }
-  LevelModel* Load(int number) {
-    auto prefab = engine::Resources::Load<engine::Prefab>("Levels/Level" + std::to_string(number));
-    if (!prefab) return nullptr;
-    GameObject* root = prefab->Instantiate(holder->transform());
-    if (!root) return nullptr;
-    level = root->GetComponent<LevelModel>();
-    scene->current_level = number;
-    scene->current_level_obj = level;
-    GameDataManager::CURRENT_LEVEL_NAME = level ? level->namecode : "";
-    start = engine::Time::realtimeSinceStartup;
-    startFrame = engine::Time::frameCount;
-    return level;
-  }
-  // Plays a replay from the level's start until it has played and the
-  // level is won, or `limit` seconds passed.
-  void Play(const std::string& replayFile, double limit = 40) {
-    engine::ReplayPlayer replay;
-    ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
-    // The level's own lines: the home-book prologue is for the executable.
-    replay.SkipPastAnchor("SceneGame");
-    while (engine::Time::realtimeSinceStartup - start < limit) {
-      replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
-      Frame();
-      if (replay.finished() && Runner()->IsLevelComplete()) break;
-    }
-  }
-  SequenceManager* Runner() const { return level->sequenceManager.get(); }
-  engine::Transform* Find(const std::string& path) const { return holder->transform()->Find(path); }
-  // The frame as drawn, written at the end of this frame.
-  void Screenshot(const std::string& name) {
-    const char* dir = std::getenv("GAME_LEVEL_SCREENS");
-    std::filesystem::path out = dir ? std::filesystem::path(dir) : dataDir;
-    engine::ScreenCapture::CaptureScreenshot((out / (name + ".png")).string());
-    Frame();
-    EXPECT_TRUE(std::filesystem::exists(out / (name + ".png"))) << name;
-  }
-  // Errors other than the calls into services this build does not have.
-  int UnexpectedErrors() const {
-    int n = 0;
-    for (auto& l : log.lines())
-      if (l.type == engine::LogType::Error) ++n;
-    return n;
-  }
-  void ExpectWon(int number) {
-    SequenceManager* runner = Runner();
-    EXPECT_TRUE(runner->IsLevelComplete());
-    EXPECT_TRUE(scene->isDoneLevel);
-    EXPECT_EQ(runner->m_TotalStar, 3);
-    EXPECT_EQ(GameDataManager::GetLevelStar(number), 3);
-    EXPECT_GE(DBHelper::GetGameData()->unlocked_level, number + 1);
-    EXPECT_EQ(Events("step_by_step").size(), static_cast<size_t>(runner->totalStep + 1)) << "Start and every action";
-    EXPECT_EQ(Events("step_end").size(), runner->m_ListTweenSequence.size());
-    auto complete = Events("level_complete");
-    ASSERT_EQ(complete.size(), 1u);
-    EXPECT_EQ(complete[0].params["level_placement"], level->namecode);
-    EXPECT_EQ(complete[0].params["star_level"], "3");
-    Seconds(0.6);
-    EXPECT_FLOAT_EQ(scene->imgProgressMain->fillAmount, 1);
-    EXPECT_EQ(UnexpectedErrors(), 0);
-  }
+  CookingLevelsTest() { playLimit = 40; }
   void Tap(Vector3 at) {
     Press(at);
     Frame();
     Release(at);
     Frame();
   }
-
-  SceneGame* scene = nullptr;
-  GameObject* holder = nullptr;
-  double start = 0;
-  int64_t startFrame = 0;
 };
 
 TEST_F(CookingLevelsTest, ThePackListsTheCookingLevelsAfterTheMainRoad) {

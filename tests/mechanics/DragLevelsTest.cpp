@@ -16,7 +16,7 @@
 #include "foundation/data/Records.h"
 #include "mechanics/DragObjectMultiInOrderItem.h"
 #include "mechanics/DragObjectMultiSlot.h"
-#include "support/SequenceTestKit.h"
+#include "support/LevelPlayTest.h"
 
 using namespace game;
 using namespace seqtest;
@@ -83,61 +83,7 @@ const DragLevel kLevels[] = {
      }},
 };
 
-class DragLevelsTest : public SequenceTest, public ::testing::WithParamInterface<DragLevel> {
- protected:
-  void SetUp() override {
-    SequenceTest::SetUp();
-    DBService::getInstance();
-    scene = Scene();
-    holder = Obj("LevelHolder");
-  }
-  LevelModel* Load(int number) {
-    auto prefab = engine::Resources::Load<engine::Prefab>("Levels/Level" + std::to_string(number));
-    if (!prefab) return nullptr;
-    GameObject* root = prefab->Instantiate(holder->transform());
-    if (!root) return nullptr;
-    level = root->GetComponent<LevelModel>();
-    scene->current_level = number;
-    scene->current_level_obj = level;
-    GameDataManager::CURRENT_LEVEL_NAME = level ? level->namecode : "";
-    start = engine::Time::realtimeSinceStartup;
-    startFrame = engine::Time::frameCount;
-    return level;
-  }
-  void Play(const std::string& replayFile, double limit = 30) {
-    engine::ReplayPlayer replay;
-    ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
-    // The level's own lines: the home-book prologue is for the executable.
-    replay.SkipPastAnchor("SceneGame");
-    while (engine::Time::realtimeSinceStartup - start < limit) {
-      replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
-      Frame();
-      if (replay.finished() && Runner()->IsLevelComplete()) break;
-    }
-  }
-  SequenceManager* Runner() const { return level->sequenceManager.get(); }
-  void Screenshot(const std::string& name) {
-    const char* dir = std::getenv("GAME_LEVEL_SCREENS");
-    std::filesystem::path out = dir ? std::filesystem::path(dir) : dataDir;
-    engine::ScreenCapture::CaptureScreenshot((out / (name + ".png")).string());
-    Frame();
-    EXPECT_TRUE(std::filesystem::exists(out / (name + ".png"))) << name;
-  }
-  int UnexpectedErrors() const {
-    int n = 0;
-    for (auto& l : log.lines())
-      if (l.type == engine::LogType::Error) {
-        ADD_FAILURE() << l.message;
-        ++n;
-      }
-    return n;
-  }
-
-  SceneGame* scene = nullptr;
-  GameObject* holder = nullptr;
-  double start = 0;
-  int64_t startFrame = 0;
-};
+class DragLevelsTest : public LevelPlayTest, public ::testing::WithParamInterface<DragLevel> {};
 
 TEST_P(DragLevelsTest, TheReplayWinsTheLevel) {
   const DragLevel& c = GetParam();

@@ -19,7 +19,7 @@
 #include "mechanics/RotateByTouchDirectItem.h"
 #include "mechanics/ScratchCard.h"
 #include "sequence/ClickObject.h"
-#include "support/SequenceTestKit.h"
+#include "support/LevelPlayTest.h"
 
 using namespace game;
 using namespace seqtest;
@@ -28,75 +28,9 @@ using engine::Vector3;
 
 namespace {
 
-class TouchLevelsTest : public SequenceTest {
+class TouchLevelsTest : public LevelPlayTest {
  protected:
-  void SetUp() override {
-    SequenceTest::SetUp();
-    DBService::getInstance();
-    scene = Scene();
-    holder = Obj("LevelHolder");
-  }
-  LevelModel* Load(int number) {
-    auto prefab = engine::Resources::Load<engine::Prefab>("Levels/Level" + std::to_string(number));
-    if (!prefab) return nullptr;
-    GameObject* root = prefab->Instantiate(holder->transform());
-    if (!root) return nullptr;
-    level = root->GetComponent<LevelModel>();
-    scene->current_level = number;
-    scene->current_level_obj = level;
-    GameDataManager::CURRENT_LEVEL_NAME = level ? level->namecode : "";
-    start = engine::Time::realtimeSinceStartup;
-    startFrame = engine::Time::frameCount;
-    return level;
-  }
-  // Plays a replay from the level's start until it has played and the
-  // level is won, or `limit` seconds passed.
-  void Play(const std::string& replayFile, double limit = 40) {
-    engine::ReplayPlayer replay;
-    ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
-    // The level's own lines: the home-book prologue is for the executable.
-    replay.SkipPastAnchor("SceneGame");
-    while (engine::Time::realtimeSinceStartup - start < limit) {
-      replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
-      Frame();
-      if (replay.finished() && Runner()->IsLevelComplete()) break;
-    }
-  }
-  SequenceManager* Runner() const { return level->sequenceManager.get(); }
-  engine::Transform* Find(const std::string& path) const { return holder->transform()->Find(path); }
-  void Screenshot(const std::string& name) {
-    const char* dir = std::getenv("GAME_LEVEL_SCREENS");
-    std::filesystem::path out = dir ? std::filesystem::path(dir) : dataDir;
-    engine::ScreenCapture::CaptureScreenshot((out / (name + ".png")).string());
-    Frame();
-    EXPECT_TRUE(std::filesystem::exists(out / (name + ".png"))) << name;
-  }
-  int UnexpectedErrors() const {
-    int n = 0;
-    for (auto& l : log.lines())
-      if (l.type == engine::LogType::Error) {
-        ADD_FAILURE() << l.message;
-        ++n;
-      }
-    return n;
-  }
-  void ExpectWon(int number) {
-    SequenceManager* runner = Runner();
-    EXPECT_TRUE(runner->IsLevelComplete());
-    EXPECT_TRUE(scene->isDoneLevel);
-    EXPECT_EQ(runner->m_TotalStar, 3);
-    EXPECT_EQ(GameDataManager::GetLevelStar(number), 3);
-    EXPECT_GE(DBHelper::GetGameData()->unlocked_level, number + 1);
-    EXPECT_EQ(Events("step_by_step").size(), static_cast<size_t>(runner->totalStep + 1)) << "Start and every action";
-    EXPECT_EQ(Events("step_end").size(), runner->m_ListTweenSequence.size());
-    auto complete = Events("level_complete");
-    ASSERT_EQ(complete.size(), 1u);
-    EXPECT_EQ(complete[0].params["level_placement"], level->namecode);
-    EXPECT_EQ(complete[0].params["star_level"], "3");
-    Seconds(0.6);
-    EXPECT_FLOAT_EQ(scene->imgProgressMain->fillAmount, 1);
-    EXPECT_EQ(UnexpectedErrors(), 0);
-  }
+  TouchLevelsTest() { playLimit = 40; }
   // Plays level `number` by its replay with screenshots at both ends.
   void PlayToWin(int number) {
     char nn[8];
@@ -109,11 +43,6 @@ class TouchLevelsTest : public SequenceTest {
     Screenshot(std::string("level") + nn + "_won");
     ExpectWon(number);
   }
-
-  SceneGame* scene = nullptr;
-  GameObject* holder = nullptr;
-  double start = 0;
-  int64_t startFrame = 0;
 };
 
 TEST_F(TouchLevelsTest, TheTouchLevelsLoadWithNamesAndIcons) {
