@@ -6,6 +6,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -79,7 +80,7 @@ bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
     }
     ev.time = t;
     if (w.size() < 2) {
-      fail("missing action after the time (press, move, release, key, wait)");
+      fail("missing action after the time (press, move, release, key, wait, seed)");
       continue;
     }
     const std::string& verb = w[1];
@@ -91,6 +92,17 @@ bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
       }
       ev.action = ReplayEvent::Action::WaitScene;
       ev.scene = w[3];
+      m_Events.push_back(ev);
+      continue;
+    }
+    if (verb == "seed") {
+      double n;
+      if (w.size() != 3 || !ParseNumber(w[2], n) || n < 0 || n > 4294967295.0 || n != std::floor(n)) {
+        fail("expected 'seed N' with N a whole number from 0 to 4294967295");
+        continue;
+      }
+      ev.action = ReplayEvent::Action::Seed;
+      ev.seed = static_cast<uint32_t>(n);
       m_Events.push_back(ev);
       continue;
     }
@@ -112,7 +124,7 @@ bool ReplayPlayer::Parse(const std::string& text, const std::string& name) {
     else if (verb == "move") ev.action = ReplayEvent::Action::Move;
     else if (verb == "release") ev.action = ReplayEvent::Action::Release;
     else {
-      fail("unknown action '" + verb + "' (one of: press, move, release, key, wait)");
+      fail("unknown action '" + verb + "' (one of: press, move, release, key, wait, seed)");
       continue;
     }
     if (i < w.size() && w[i] == "world") {
@@ -186,6 +198,7 @@ void ReplayPlayer::Feed(double seconds, int64_t frame) {
         break;
       case ReplayEvent::Action::KeyDown: InputInjector::KeyDown(e.key); break;
       case ReplayEvent::Action::KeyUp: InputInjector::KeyUp(e.key); break;
+      case ReplayEvent::Action::Seed: Random::InitState(e.seed); break;
       case ReplayEvent::Action::WaitScene: break;
     }
   }

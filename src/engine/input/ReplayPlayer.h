@@ -14,7 +14,9 @@ namespace engine {
 struct ReplayEvent {
   // WaitScene holds the lines after it until `scene` is the active scene;
   // their times then count from the first frame of that scene.
-  enum class Action { Press, Move, Release, KeyDown, KeyUp, WaitScene } action = Action::Press;
+  // Seed reseeds the shared random generator with `seed` when it plays, so
+  // that a level drawing at random plays the same way on every run.
+  enum class Action { Press, Move, Release, KeyDown, KeyUp, WaitScene, Seed } action = Action::Press;
   bool atFrame = false;  // `time` is a frame number, else seconds
   double time = 0;
   bool world = false;    // position in world units (through the main camera)
@@ -23,6 +25,7 @@ struct ReplayEvent {
   int finger = 0;
   KeyCode key = KeyCode::None;
   std::string scene;  // WaitScene: the scene's name
+  uint32_t seed = 0;  // Seed: the generator's new seed
   int line = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Random.h"
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
 #include "engine/input/EventSystem.h"
@@ -370,6 +371,27 @@ TEST_F(PointerTest, ReplayPlaysEventsAtTheirFramesAndTimes) {
   EXPECT_EQ(Input::GetTouch(0).position, Vector2(540, 960));
 }
 
+// A seed line reseeds the shared generator when it plays, not when it is
+// read: the numbers drawn after it are those of a fresh generator so seeded.
+TEST_F(PointerTest, ReplaySeedLineReseedsTheRandomNumbersWhenItPlays) {
+  Random::InitState(7);
+  const float first = Random::value(), second = Random::value();
+  Random::InitState(99);
+  Random::value();
+  const float ninetyNineSecond = Random::value();
+  ReplayPlayer player;
+  ASSERT_TRUE(player.Parse("0.5s seed 7\n", "seed.replay"));
+  Random::InitState(99);
+  Random::value();
+  player.Feed(0.25, 1);  // not due yet: the generator goes on
+  EXPECT_FALSE(player.finished());
+  EXPECT_EQ(Random::value(), ninetyNineSecond);
+  player.Feed(0.5, 2);
+  EXPECT_TRUE(player.finished());
+  EXPECT_EQ(Random::value(), first);
+  EXPECT_EQ(Random::value(), second);
+}
+
 TEST_F(PointerTest, ReplayErrorsNameTheFileAndLine) {
   struct Bad {
     const char* line;
@@ -386,6 +408,10 @@ TEST_F(PointerTest, ReplayErrorsNameTheFileAndLine) {
       {"1s press 1 2 finger x", "line 2: expected a finger number after 'finger'"},
       {"1s release 3 4 extra", "line 2: unexpected 'extra'"},
       {"5f", "line 2: missing action"},
+      {"1s seed", "line 2: expected 'seed N' with N a whole number"},
+      {"1s seed -3", "line 2: expected 'seed N' with N a whole number"},
+      {"1s seed 2.5", "line 2: expected 'seed N' with N a whole number"},
+      {"1s seed 4294967296", "line 2: expected 'seed N' with N a whole number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
