@@ -11,25 +11,22 @@
 #include "engine/ui/Slider.h"
 #include "mechanics/HoldProgressSource.h"
 #include "foundation/sound/SoundManager.h"
+#include "sequence/CountDownInternal.h"
 #include "sequence/SceneGame.h"
 #include "sequence/TweenEventModel.h"
 
 namespace game {
 
 namespace {
-// The game scene's cooking bar and its fill image, read by name so a scene
-// without them (or no scene at all) is simply skipped.
+// The game scene's cooking bar and its fill image; a scene without them (or
+// no scene at all) is simply skipped.
 engine::GameObject* CookingProgress() {
   SceneGame* scene = SceneGame::instance.get();
-  if (!scene) return nullptr;
-  auto v = engine::GetFieldValue<engine::Ref<engine::GameObject>>(*scene, "m_CookingProgress");
-  return v ? v->get() : nullptr;
+  return scene ? scene->m_CookingProgress.get() : nullptr;
 }
 engine::Image* ProgressImage() {
   SceneGame* scene = SceneGame::instance.get();
-  if (!scene) return nullptr;
-  auto v = engine::GetFieldValue<engine::Ref<engine::Image>>(*scene, "m_ImgProgress");
-  return v ? v->get() : nullptr;
+  return scene ? scene->m_ImgProgress.get() : nullptr;
 }
 }  // namespace
 
@@ -56,10 +53,7 @@ void RoundProgressByDragProgress::FixedUpdate() {
   }
   if (p < 1) return;
   start = false;
-  if (m_TweenSoundClock) {
-    auto clips = engine::GetFieldValue<std::vector<std::shared_ptr<engine::AudioClip>>>(*m_TweenSoundClock, "m_Clips");
-    if (clips && !clips->empty() && clips->front()) SoundManager::getInstance()->StopSoundLoop(clips->front());
-  }
+  countdown::StopClock(m_TweenSoundClock.get());
   gameObject()->SetActive(false);
 }
 

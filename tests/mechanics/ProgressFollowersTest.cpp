@@ -12,6 +12,7 @@
 #include "mechanics/MoveObjByClickHold.h"
 #include "mechanics/MoveObjectByHoldProgress.h"
 #include "mechanics/RoundProgressByDragProgress.h"
+#include "sequence/PlayAudio.h"
 #include "mechanics/RunAnimationByDragProgress.h"
 #include "mechanics/ScaleObjectByDragProgress.h"
 #include "sequence/ClickObject.h"
@@ -45,14 +46,13 @@ class ProbeHold : public InteractiveItem, public HoldProgressSource {
   }
 };
 
-// A sound action carrying clips.
-class ProbeClock : public TweenEventModel {
-  ENGINE_OBJECT(ProbeClock, TweenEventModel)
+// A sound action whose start is counted instead of played.
+class ProbeClock : public PlayAudio {
+  ENGINE_OBJECT(ProbeClock, PlayAudio)
  public:
-  std::vector<std::shared_ptr<engine::AudioClip>> m_Clips;
   int starts = 0;
   void StartTween() override { ++starts; }
-  static void Reflect(engine::TypeBuilder<ProbeClock>& t) { t.Field("m_Clips", &ProbeClock::m_Clips); }
+  static void Reflect(engine::TypeBuilder<ProbeClock>&) {}
 };
 
 ENGINE_REGISTER_IN_PROGRAM(ProbeHold)
