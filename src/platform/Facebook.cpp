@@ -96,7 +96,7 @@ void FB::LogInWithReadPermissions(const std::vector<std::string>& permissions,
     r.Cancelled = result == "cancelled";
     if (result == "error") r.Error = "login failed";
     r.AccessToken = AccessToken::CurrentAccessToken();
-    Debug::Log("FB: login " + result + (g.token ? " (user " + g.token->UserId + ", token " +
+    Debug::Log("FB: login " + result + (g.token ? " (user " + Mask(g.token->UserId) + ", token " +
                                                        Mask(g.token->TokenString) + ")"
                                                  : std::string()));
     if (callback) callback(r);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
+#include "platform/EventLog.h"
 #include "sdk/core/UIDebugLog.h"
 
 namespace sdk {
@@ -79,8 +80,10 @@ void FacebookController::AuthCallback(const platform::LoginResult &result) {
   _result = result;
   const platform::AccessToken *token =
       platform::AccessToken::CurrentAccessToken();
-  engine::Debug::Log(token ? token->UserId : std::string());
-  // The token itself goes to the callback only.
+  // The user id is written masked and the token not at all: both identify
+  // the player's account, and the token goes to the callback only.
+  engine::Debug::Log("Facebook user " +
+                     platform::Mask(token ? token->UserId : std::string()));
   UIDebugLog::Log("Facebook authentication completed");
   if (onLoggingCallback)
     onLoggingCallback(token ? token->TokenString : std::string());

@@ -139,14 +139,16 @@ TEST_F(FacebookTest, LoginPausesWhileCoveredAndHandsTheTokenToCallbacksOnly) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0], Token());
   ASSERT_TRUE(fc->_result.has_value());
-  int userIdLines = 0;
-  for (auto &line : log.lines())
-    userIdLines += line.message == "100000000000001";
-  EXPECT_EQ(userIdLines, 1); // the service writes the user id
+  // The service writes the user id masked; neither it nor the token appears
+  // in the clear.
+  EXPECT_EQ(log.Count(engine::LogType::Log, "Facebook user ****0001"), 1);
   EXPECT_EQ(
       log.Count(engine::LogType::Log, "Facebook authentication completed"), 1);
-  for (auto &line : log.lines())
+  for (auto &line : log.lines()) {
     EXPECT_EQ(line.message.find(Token()), std::string::npos) << line.message;
+    EXPECT_EQ(line.message.find("100000000000001"), std::string::npos)
+        << line.message;
+  }
 }
 
 TEST_F(FacebookTest, ACancelledLoginCallsNothing) {
