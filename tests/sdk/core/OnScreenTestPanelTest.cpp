@@ -7,6 +7,8 @@
 #include "SdkFixture.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/imgui/ImGuiLayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
@@ -246,6 +248,24 @@ TEST_F(OnScreenPanelTest, TheWindowDrawsOverTheLowerScreenWhileEnabled) {
   panel->gameObject()->SetActive(false);
   EXPECT_EQ(gui.windowCount(), 0u);
   EXPECT_FALSE(panel->WidgetRect("Show banner"));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped template a test scene nests: the panel's window and the
+// frame-rate overlay, both on the console layer.
+TEST_F(SdkTest, TheShippedTestPanelsOpenTheirWindows) {
+  engine::Application::SetAssetsPath(GAME_ASSETS_DIR);
+  auto *root = engine::Instantiate(
+      engine::Resources::Load<engine::Prefab>("Prefabs/SDK/TestPanels"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+  world->Step();
+  ASSERT_NE(root->GetComponent<sdk::ServicesTestPanel>(), nullptr);
+  ASSERT_NE(root->GetComponent<sdk::FpsDebugController>(), nullptr);
+  EXPECT_EQ(world->GetSystem<engine::ImGuiLayer>().windowCount(), 2u);
 }
 
 } // namespace
