@@ -36,6 +36,7 @@
 #include "platform/Notifications.h"
 #include "platform/Services.h"
 #include "platform_view/AdOverlay.h"
+#include "sdk/core/SdkInspector.h"
 
 namespace {
 // Set by SIGTERM or SIGINT: the frame loop ends and the game quits in order,
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   double seconds = -1;
   int width = 540, height = 960;
   std::string dataDir, assetsDir, firstScene = "SceneSplash", screenshot, replayFile, servicesFile;
-  bool listNotifications = false;
+  bool listNotifications = false, sdkReport = false;
   int startLevel = 0;
   app.add_flag("--headless", headless, "run without a window");
   app.add_option("--frames", frames, "stop after this many frames");
@@ -131,6 +132,9 @@ int main(int argc, char** argv) {
   app.add_flag("--timings", timings,
                "print when each scene's first frame came (wall time since start), frame times per scene and peak memory");
   app.add_flag("--notifications", listNotifications, "print the scheduled notifications of the data folder and exit");
+  app.add_flag("--sdk-report", sdkReport,
+               "check the SDK's integration (services file, vendor settings, linked libraries), print the report "
+               "and exit");
   CLI::Option* levelOption =
       app.add_option("--level", startLevel, "start as a returning player at this level (testers)");
   CLI11_PARSE(app, argc, argv);
@@ -149,6 +153,16 @@ int main(int argc, char** argv) {
   }
   if (listNotifications) {
     std::fputs(platform::AndroidNotificationCenter::ListAsText().c_str(), stdout);
+    return 0;
+  }
+  if (sdkReport) {
+    engine::World reportWorld;
+    auto report = sdk::PelvoSdk::PelvoSdkInspector::GetInstance().RunReport(reportWorld);
+    if (!report) {
+      std::fprintf(stderr, "game: --sdk-report: the checks did not end (errors above)\n");
+      return 1;
+    }
+    std::fputs(report->c_str(), stdout);
     return 0;
   }
   const bool prepareLevel = levelOption->count() > 0;

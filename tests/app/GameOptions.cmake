@@ -47,3 +47,25 @@ execute_process(COMMAND "${GAME}" --data "${WORK}" --notifications RESULT_VARIAB
 if(NOT rc EQUAL 0 OR out STREQUAL "" OR out MATCHES "ran [0-9]+ frames")
   message(FATAL_ERROR "--notifications: exit code ${rc}, output '${out}'\n${err}")
 endif()
+
+# --sdk-report prints the integration report and exits: on a data folder
+# without the services file and an assets folder without the requirement
+# list, the files show as missing and no library rows follow.
+file(MAKE_DIRECTORY "${WORK}/report/assets/Data")
+execute_process(COMMAND "${GAME}" --sdk-report --data "${WORK}/report/data" --assets "${WORK}/report/assets"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Services file: missing \\(services\\.json\\): MISSING"
+   OR NOT out MATCHES "\n  mediationSdkKey: MISSING" OR out MATCHES "AppLovin MAX" OR out MATCHES "ran [0-9]+ frames"
+   OR NOT err MATCHES "requirement list \"Sdk/RequiredLibs\" is not in the assets"
+   OR NOT EXISTS "${WORK}/report/data/sdk-inspector-report.txt")
+  message(FATAL_ERROR "--sdk-report on a bare build: exit code ${rc}, output '${out}'\n${err}")
+endif()
+# With the services file given and the packaged assets, the file and the
+# linked SDK services are present.
+get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+execute_process(COMMAND "${GAME}" --sdk-report --data "${WORK}/report/data" --assets "${SOURCE_DIR}/assets"
+                        --services "${SOURCE_DIR}/tests/app/startup-services.json"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Services file: startup-services\\.json: OK" OR NOT out MATCHES "AppLovin MAX: OK")
+  message(FATAL_ERROR "--sdk-report on the packaged assets: exit code ${rc}, output '${out}'\n${err}")
+endif()

@@ -20,6 +20,12 @@ struct LoadContext;
 struct CloneContext;
 using Json = nlohmann::json;
 
+// An annotation of a field for editor tools (pick lists, titles, layout,
+// buttons). The running game neither needs nor reads them.
+struct FieldAttribute {
+  virtual ~FieldAttribute() = default;
+};
+
 struct FieldInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -27,6 +33,15 @@ struct FieldInfo {
   std::function<void(void*, const Json&, LoadContext&)> read;      // from a template value
   std::function<void(const void*, Json&)> write;                   // to a template value
   std::function<void(const void*, void*, CloneContext&)> clone;    // copy with remapping
+  std::vector<std::shared_ptr<const FieldAttribute>> attributes;   // in declaration order
+
+  // The field's first annotation of kind A (null when it has none).
+  template <typename A>
+  const A* Attribute() const {
+    for (auto& a : attributes)
+      if (auto* p = dynamic_cast<const A*>(a.get())) return p;
+    return nullptr;
+  }
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };

@@ -14,7 +14,9 @@
 //   };
 //   ENGINE_REGISTER(Bowl)   // in Bowl.cpp, in Bowl's namespace
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -440,6 +442,17 @@ class TypeBuilder {
       }
       (static_cast<T*>(o)->*fn)(p);
     });
+  }
+
+  // Annotates the field declared last; throws std::logic_error when no field
+  // was declared yet.
+  template <typename A>
+    requires std::is_base_of_v<FieldAttribute, A>
+  TypeBuilder& Attribute(A attribute) {
+    if (m_Info.fields.empty())
+      throw std::logic_error(m_Info.name + ": an attribute needs a field declared before it");
+    m_Info.fields.back().attributes.push_back(std::make_shared<const A>(std::move(attribute)));
+    return *this;
   }
 
   // Sets the script's execution order: lower wakes and updates first (default 0).

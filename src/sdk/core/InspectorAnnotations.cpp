@@ -206,10 +206,19 @@ ENGINE_ENUM(TestConditional::AIState, {TestConditional::AIState::None, "None"},
             {TestConditional::AIState::Play, "Play"})
 
 void TestConditional::Reflect(engine::TypeBuilder<TestConditional> &t) {
+  // The conditional-field sample: the drawer labels the distance by the
+  // wander switch and the idle time by the next state.
   t.Field("WanderAround", &TestConditional::WanderAround)
+      .Attribute(LabelHeaderAttribute("Wandering", 0.4f, 0.8f, 1))
       .Field("WanderDistance", &TestConditional::WanderDistance)
+      .Attribute(ConditionLabelAttribute("WanderAround", {true, false},
+                                         {"Wander distance", "(unused)"}))
       .Field("NextState", &TestConditional::NextState)
-      .Field("IdleTime", &TestConditional::IdleTime);
+      .Field("IdleTime", &TestConditional::IdleTime)
+      .Attribute(ConditionLabelAttribute(
+          "NextState",
+          {static_cast<int>(AIState::Idle), static_cast<int>(AIState::Play)},
+          {"Idle time", "Time before play"}));
 }
 
 // ---- ProjectSettings ----

@@ -183,10 +183,9 @@ struct BuiltInEnumTypeHelper {
 using AttributeValue =
     std::variant<std::monostate, bool, int, float, std::string>;
 
-// The engine side's field annotation.
-struct PropertyAttribute {
-  virtual ~PropertyAttribute() = default;
-};
+// The engine side's field annotation: attached to a reflected field with
+// TypeBuilder::Attribute and read back with FieldInfo::Attribute<T>().
+struct PropertyAttribute : engine::FieldAttribute {};
 
 struct QuernoPropertyAttribute : PropertyAttribute {
   int LabelColor = -1; // -1: none

@@ -615,16 +615,54 @@ void PelvoSdkInspector::ShowInfo() {
     BuildOverlay(results);
     for (auto &r : results)
       ShowLogValidate(r);
-    std::string file =
-        engine::Application::persistentDataPath() + "/" + kReportFile;
-    std::string why;
-    if (engine::WriteFileAtomic(file, ReportText(results), &why))
-      LogInfo("report written to " + file);
-    else
-      engine::Debug::LogError("PelvoSdkInspector: the report " + file +
-                              " could not be written: " + why);
+    WriteReport(ReportText(results));
     indicator->StopLoading();
   });
+}
+
+bool PelvoSdkInspector::WriteReport(const std::string &text) {
+  std::string file =
+      engine::Application::persistentDataPath() + "/" + kReportFile;
+  std::string why;
+  if (engine::WriteFileAtomic(file, text, &why)) {
+    LogInfo("report written to " + file);
+    return true;
+  }
+  engine::Debug::LogError("PelvoSdkInspector: the report " + file +
+                          " could not be written: " + why);
+  return false;
+}
+
+std::optional<std::string> PelvoSdkInspector::RunReport(engine::World &world,
+                                                        double maxSeconds) {
+  std::optional<std::string> text;
+  bool ended = false;
+  if (!RoutineRunner::Instance()) {
+    engine::Debug::LogError("PelvoSdkInspector: no world to run the checks in");
+    return std::nullopt;
+  }
+  Validate([&](const std::vector<Result> &results) {
+    for (auto &r : results)
+      ShowLogValidate(r);
+    text = ReportText(results);
+    WriteReport(*text);
+    ended = true;
+  });
+  // The routine runs up to its first wait at once; the backend's answer
+  // comes in later frames.
+  const int frames = static_cast<int>(maxSeconds * 60.0);
+  for (int i = 0; i < frames && !ended; ++i)
+    world.Step(1.f / 60.f);
+  if (!ended) {
+    engine::Debug::LogError(fmt::format(
+        "PelvoSdkInspector: the checks did not end within {} seconds",
+        maxSeconds));
+    // The callback refers to this frame's locals: stop the routine first.
+    if (RoutineRunner *runner = RoutineRunner::Instance())
+      runner->StopAllCoroutines();
+    return std::nullopt;
+  }
+  return text;
 }
 
 // ---- routine runner ----

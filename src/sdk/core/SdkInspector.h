@@ -29,7 +29,8 @@
 
 namespace engine {
 class Image;
-}
+class World;
+} // namespace engine
 
 namespace sdk::PelvoSdk {
 
@@ -103,6 +104,12 @@ public:
 
   // Validates, then shows the overlay, logs the results and writes the report.
   void ShowInfo();
+  // Runs the checks in `world` to their end, stepping it at 1/60 s for at
+  // most `maxSeconds` of game time; logs the results, writes the report file
+  // and answers its text. Nullopt (logged) when the checks did not end in
+  // time. The executable's report option prints it.
+  std::optional<std::string> RunReport(engine::World &world,
+                                       double maxSeconds = 30);
   // Runs the checks on the routine runner; `done` gets the results, the
   // analytics row first.
   void Validate(
@@ -132,6 +139,9 @@ public:
   // The report's text: one line per row, indented by depth, with OK or MISSING.
   static std::string
   ReportText(const std::vector<LibRequiredDataValidateResult> &results);
+  // Writes the report text to <data folder>/kReportFile; false (logged) when
+  // it cannot be written.
+  static bool WriteReport(const std::string &text);
   // Builds the overlay ("Canvas" with its rows and close button) in the current
   // world.
   static engine::GameObject *

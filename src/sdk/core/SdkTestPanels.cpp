@@ -122,6 +122,135 @@ void SdkDropdown::Reflect(engine::TypeBuilder<SdkDropdown> &t) {
 
 // ---- ServicesTestPanel ----
 
+namespace {
+// The panel's kernel-dependent operations, shared by the template's buttons
+// and the on-screen window.
+using PanelFn = void (*)(ServicesTestPanel &);
+
+void WatchAds(ServicesTestPanel &p) {
+  engine::Ref<ServicesTestPanel> self(&p);
+  CallAds(
+      AdsTestHooks::Get().ShowVideoAds, "ShowVideoAds",
+      [self] {
+        if (self)
+          self->GetReward();
+      },
+      std::make_shared<Pelvo::PelvoLogVideoRewarded>());
+}
+
+void ShowInterstitial(ServicesTestPanel &p) {
+  engine::Ref<ServicesTestPanel> self(&p);
+  CallAds(
+      AdsTestHooks::Get().ShowInterstitial, "ShowInterstitial",
+      PelvoLogCreator::CreateDefaultLogInterstitial("test"), false, false,
+      [self] {
+        if (self)
+          self->CallbackInter();
+      },
+      0);
+}
+
+void ShowNativeAd(ServicesTestPanel &p) {
+  AdsTestHooks &h = AdsTestHooks::Get();
+  if (!h.IsNativeAdReady || !h.ShowNativeAd || !h.IsNativeAdReady())
+    return;
+  // The view shows while the ad is put into it; no ad, no view.
+  bool wasActive = p.nativeAdView && p.nativeAdView->activeSelf();
+  if (p.nativeAdView)
+    p.nativeAdView->SetActive(true);
+  if (!h.ShowNativeAd(p.nativeAdText.get(), p.nativeAdIcon.get(),
+                      p.clickableAd.get()) &&
+      p.nativeAdView)
+    p.nativeAdView->SetActive(wasActive);
+}
+
+void HideNativeAd(ServicesTestPanel &p) {
+  if (p.nativeAdView)
+    p.nativeAdView->SetActive(false);
+  CallAds(AdsTestHooks::Get().HideNativeAd, "HideNativeAd");
+}
+
+struct PanelOp {
+  const char *label;
+  engine::Ref<engine::Button> ServicesTestPanel::*button;
+  PanelFn run;
+};
+
+const PanelOp kPanelOps[] = {
+    {"Watch ad (+100 coins)", &ServicesTestPanel::watchAdsButton, WatchAds},
+    {"Show banner", &ServicesTestPanel::btnBannerShow,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().ShowBanner, "ShowBanner");
+     }},
+    {"Hide banner", &ServicesTestPanel::btnBannerHide,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().HideBanner, "HideBanner");
+     }},
+    {"Native banner", &ServicesTestPanel::btnBannerSwitchNative,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", true);
+     }},
+    {"Adaptive banner", &ServicesTestPanel::btnBannerSwitchAdaptive,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", false);
+     }},
+    {"Show interstitial", &ServicesTestPanel::btnShowInterstitial,
+     ShowInterstitial},
+    {"Show MREC", &ServicesTestPanel::btnShowMrec,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().ShowMrecBanner, "ShowMrecBanner");
+     }},
+    {"Hide MREC", &ServicesTestPanel::btnHideMrec,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().HideMrecBanner, "HideMrecBanner");
+     }},
+    {"Show collapsible", &ServicesTestPanel::btnShowCollapsible,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().ShowCollapsibleBanner,
+               "ShowCollapsibleBanner");
+     }},
+    {"Hide collapsible", &ServicesTestPanel::btnHideCollapsible,
+     [](ServicesTestPanel &) {
+       CallAds(AdsTestHooks::Get().HideCollapsibleBanner,
+               "HideCollapsibleBanner");
+     }},
+    {"Show native ad", &ServicesTestPanel::btnShowNativeAd, ShowNativeAd},
+    {"Hide native ad", &ServicesTestPanel::btnHideNativeAd, HideNativeAd},
+    {"Delete all prefs", &ServicesTestPanel::btnDeleteAllPref,
+     [](ServicesTestPanel &p) { p.DeleteAllPref(); }},
+};
+
+struct BoolSwitch {
+  const char *name;
+  bool *value;
+};
+const BoolSwitch kBoolSwitches[] = {
+    {"TurnOffBanner", &TestingSettings::TurnOffBanner},
+    {"TurnOffOnFocusAds", &TestingSettings::TurnOffOnFocusAds},
+    {"SkipRewarded", &TestingSettings::SkipRewarded},
+    {"InternetConnected", &TestingSettings::InternetConnected},
+    {"DebugBreak", &TestingSettings::DebugBreak},
+    {"DebugBreak1", &TestingSettings::DebugBreak1},
+    {"CopyPaste", &TestingSettings::CopyPaste},
+    {"DrawPointMap", &TestingSettings::DrawPointMap},
+    {"UiLogEnable", &TestingSettings::UiLogEnable},
+    {"AlwaysNewDay", &TestingSettings::AlwaysNewDay}};
+
+struct IntSwitch {
+  const char *name;
+  int *value;
+};
+const IntSwitch kIntSwitches[] = {
+    {"DebugLevel", &TestingSettings::DebugLevel},
+    {"EpochDayAdd", &TestingSettings::EpochDayAdd},
+    {"Param1", &TestingSettings::Param1}};
+
+// A touch-sized button height for the window's screen.
+float RowHeight() {
+  return std::max(ImGui::GetFrameHeight(), ImGui::GetIO().DisplaySize.y / 24);
+}
+} // namespace
+
 void ServicesTestPanel::Bind(const engine::Ref<engine::Button> &button,
                              std::function<void(ServicesTestPanel &)> action) {
   if (!button)
@@ -131,6 +260,26 @@ void ServicesTestPanel::Bind(const engine::Ref<engine::Button> &button,
     if (self)
       action(*self);
   });
+}
+
+void ServicesTestPanel::OnEnable() {
+  auto *w = engine::World::CurrentOrNull();
+  if (!onScreenPanel || !w || m_Window)
+    return;
+  engine::Ref<ServicesTestPanel> self(this);
+  m_Window = w->GetSystem<engine::ImGuiLayer>().AddWindow([self] {
+    if (self)
+      self->OnGUI();
+  });
+}
+
+void ServicesTestPanel::OnDisable() {
+  if (!m_Window)
+    return;
+  if (auto *w = engine::World::CurrentOrNull())
+    w->GetSystem<engine::ImGuiLayer>().RemoveWindow(m_Window);
+  m_Window = 0;
+  m_Rects.clear();
 }
 
 void ServicesTestPanel::Start() {
@@ -143,26 +292,44 @@ void ServicesTestPanel::Start() {
   });
   UpdateCoin(coin->Value());
 
+  m_RemoteKeys.clear();
+  for (auto &[key, name] : engine::EnumNames<RemoteConfigKey>())
+    if (static_cast<int>(key) >= 0 && static_cast<int>(key) <= 9)
+      m_RemoteKeys.push_back(name);
   if (dropdownRemoteKey) {
-    std::vector<std::string> keys;
-    for (auto &[key, name] : engine::EnumNames<RemoteConfigKey>()) {
-      if (static_cast<int>(key) < 0 || static_cast<int>(key) > 9)
-        continue;
-      keys.push_back(name);
-    }
     dropdownRemoteKey->ClearOptions();
-    dropdownRemoteKey->AddOptions(keys);
+    dropdownRemoteKey->AddOptions(m_RemoteKeys);
   }
   Bind(btnLogRemote, [](ServicesTestPanel &p) { p.LogRemote(); });
   for (size_t i = 0; i < showButtons.size(); ++i)
     Bind(showButtons[i],
          [i](ServicesTestPanel &p) { p.ShowTab(static_cast<int>(i)); });
+  OnEnable(); // a panel switched on after it was enabled
+}
+
+std::string ServicesTestPanel::SelectedRemoteKey() const {
+  if (dropdownRemoteKey)
+    return dropdownRemoteKey->SelectedText();
+  if (m_RemoteKeyIndex < 0 ||
+      m_RemoteKeyIndex >= static_cast<int>(m_RemoteKeys.size()))
+    return "";
+  return m_RemoteKeys[static_cast<size_t>(m_RemoteKeyIndex)];
+}
+
+void ServicesTestPanel::NextRemoteKey() {
+  if (dropdownRemoteKey) {
+    dropdownRemoteKey->Next();
+    return;
+  }
+  if (!m_RemoteKeys.empty())
+    m_RemoteKeyIndex =
+        (m_RemoteKeyIndex + 1) % static_cast<int>(m_RemoteKeys.size());
 }
 
 void ServicesTestPanel::LogRemote() {
-  if (!dropdownRemoteKey)
+  std::string k = SelectedRemoteKey();
+  if (k.empty())
     return;
-  std::string k = dropdownRemoteKey->SelectedText();
   auto *fb = Kernel::Resolve<FireBaseController>();
   SharedRemoteConfigController *rc =
       fb ? fb->remoteConfigController.get() : nullptr;
@@ -199,82 +366,24 @@ void ServicesTestPanel::DeleteAllPref() {
 }
 
 void ServicesTestPanel::OnKernelLoaded() {
+  m_KernelLoaded = true;
   AdsTestHooks &ads = AdsTestHooks::Get();
-  if (watchAdsButton) {
-    watchAdsButton->interactable = ads.IsVideoAdsReady && ads.IsVideoAdsReady();
-    if (ads.OnVideoLoaded) {
-      engine::Ref<engine::Button> button = watchAdsButton;
-      // Removed when the panel goes: the ad manager outlives the test scene.
-      m_Removers.push_back(ads.OnVideoLoaded([button](bool ready) {
-        if (button)
-          button->interactable = ready;
-      }));
-    }
-    Bind(watchAdsButton, [](ServicesTestPanel &p) {
-      engine::Ref<ServicesTestPanel> self(&p);
-      CallAds(
-          AdsTestHooks::Get().ShowVideoAds, "ShowVideoAds",
-          [self] {
-            if (self)
-              self->GetReward();
-          },
-          std::make_shared<Pelvo::PelvoLogVideoRewarded>());
-    });
+  m_VideoReady = ads.IsVideoAdsReady && ads.IsVideoAdsReady();
+  if (watchAdsButton)
+    watchAdsButton->interactable = m_VideoReady;
+  if (ads.OnVideoLoaded) {
+    engine::Ref<ServicesTestPanel> self(this);
+    // Removed when the panel goes: the ad manager outlives the test scene.
+    m_Removers.push_back(ads.OnVideoLoaded([self](bool ready) {
+      if (!self)
+        return;
+      self->m_VideoReady = ready;
+      if (self->watchAdsButton)
+        self->watchAdsButton->interactable = ready;
+    }));
   }
-  Bind(btnBannerShow, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().ShowBanner, "ShowBanner");
-  });
-  Bind(btnBannerHide, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().HideBanner, "HideBanner");
-  });
-  Bind(btnBannerSwitchNative, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", true);
-  });
-  Bind(btnBannerSwitchAdaptive, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().SwitchBanner, "SwitchBanner", false);
-  });
-  Bind(btnShowInterstitial, [](ServicesTestPanel &p) {
-    engine::Ref<ServicesTestPanel> self(&p);
-    CallAds(
-        AdsTestHooks::Get().ShowInterstitial, "ShowInterstitial",
-        PelvoLogCreator::CreateDefaultLogInterstitial("test"), false, false,
-        [self] {
-          if (self)
-            self->CallbackInter();
-        },
-        0);
-  });
-  Bind(btnShowMrec, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().ShowMrecBanner, "ShowMrecBanner");
-  });
-  Bind(btnHideMrec, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().HideMrecBanner, "HideMrecBanner");
-  });
-  Bind(btnShowCollapsible, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().ShowCollapsibleBanner, "ShowCollapsibleBanner");
-  });
-  Bind(btnHideCollapsible, [](ServicesTestPanel &) {
-    CallAds(AdsTestHooks::Get().HideCollapsibleBanner, "HideCollapsibleBanner");
-  });
-  Bind(btnShowNativeAd, [](ServicesTestPanel &p) {
-    AdsTestHooks &h = AdsTestHooks::Get();
-    if (!h.IsNativeAdReady || !h.ShowNativeAd || !h.IsNativeAdReady())
-      return;
-    // The view shows while the ad is put into it; no ad, no view.
-    bool wasActive = p.nativeAdView && p.nativeAdView->activeSelf();
-    if (p.nativeAdView)
-      p.nativeAdView->SetActive(true);
-    if (!h.ShowNativeAd(p.nativeAdText.get(), p.nativeAdIcon.get(),
-                        p.clickableAd.get()) &&
-        p.nativeAdView)
-      p.nativeAdView->SetActive(wasActive);
-  });
-  Bind(btnHideNativeAd, [](ServicesTestPanel &p) {
-    if (p.nativeAdView)
-      p.nativeAdView->SetActive(false);
-    CallAds(AdsTestHooks::Get().HideNativeAd, "HideNativeAd");
-  });
-  Bind(btnDeleteAllPref, [](ServicesTestPanel &p) { p.DeleteAllPref(); });
+  for (const PanelOp &op : kPanelOps)
+    Bind(this->*op.button, op.run);
 }
 
 void ServicesTestPanel::OnDestroy() {
@@ -282,6 +391,122 @@ void ServicesTestPanel::OnDestroy() {
     if (remove)
       remove();
   m_Removers.clear();
+}
+
+void ServicesTestPanel::Record(const std::string &label) {
+  ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  float height = ImGui::GetIO().DisplaySize.y;
+  m_Rects.emplace_back(label, engine::Rect{a.x, height - b.y, b.x - a.x, b.y - a.y});
+}
+
+std::optional<engine::Rect>
+ServicesTestPanel::WidgetRect(const std::string &label) const {
+  for (auto &[name, rect] : m_Rects)
+    if (name == label)
+      return rect;
+  return std::nullopt;
+}
+
+void ServicesTestPanel::OnGUI() {
+  m_Rects.clear();
+  ImVec2 display = ImGui::GetIO().DisplaySize;
+  // The lower part of the screen: the consoles open over the upper half.
+  ImGui::SetNextWindowPos(ImVec2(0, display.y * 0.4f), ImGuiCond_Always);
+  ImGui::SetNextWindowSize(ImVec2(display.x, display.y * 0.6f),
+                           ImGuiCond_Always);
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                           ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_NoSavedSettings;
+  std::string name = "Services test panel##" +
+                     std::to_string(reinterpret_cast<uintptr_t>(this));
+  if (ImGui::Begin(name.c_str(), nullptr, flags)) {
+    ImGui::SetWindowFontScale(std::max(1.f, display.y / 640.f));
+    if (ImGui::BeginTabBar("tabs")) {
+      bool ads = ImGui::BeginTabItem("Ads");
+      Record("Ads");
+      if (ads) {
+        AdsTab();
+        ImGui::EndTabItem();
+      }
+      bool switches = ImGui::BeginTabItem("Switches");
+      Record("Switches");
+      if (switches) {
+        SwitchesTab();
+        ImGui::EndTabItem();
+      }
+      ImGui::EndTabBar();
+    }
+  }
+  ImGui::End();
+}
+
+void ServicesTestPanel::AdsTab() {
+  std::string coinText =
+      "Coin: " + std::to_string(coin ? coin->Value() : 0);
+  ImGui::TextUnformatted(coinText.c_str());
+  Record("Coin");
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const ImVec2 half((ImGui::GetContentRegionAvail().x - spacing) / 2,
+                    RowHeight());
+  // An operation runs after the widgets are drawn: the wipe may change what
+  // the rest of the frame reads.
+  PanelFn clicked = nullptr;
+  int n = 0;
+  for (const PanelOp &op : kPanelOps) {
+    if (n++ % 2)
+      ImGui::SameLine();
+    bool enabled = m_KernelLoaded && (op.run != WatchAds || m_VideoReady);
+    ImGui::BeginDisabled(!enabled);
+    if (ImGui::Button(op.label, half))
+      clicked = op.run;
+    ImGui::EndDisabled();
+    Record(op.label);
+  }
+  ImGui::Separator();
+  std::string key = "Remote key: " + SelectedRemoteKey();
+  ImGui::TextUnformatted(key.c_str());
+  Record("Remote key");
+  bool next = ImGui::Button("Next key", half);
+  Record("Next key");
+  ImGui::SameLine();
+  bool logRemote = ImGui::Button("Log remote", half);
+  Record("Log remote");
+  if (clicked)
+    clicked(*this);
+  if (next)
+    NextRemoteKey();
+  if (logRemote)
+    LogRemote();
+}
+
+void ServicesTestPanel::SwitchesTab() {
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const float halfWidth = (ImGui::GetContentRegionAvail().x - spacing) / 2;
+  int n = 0;
+  for (const BoolSwitch &s : kBoolSwitches) {
+    if (n++ % 2)
+      ImGui::SameLine(halfWidth + spacing * 2);
+    ImGui::Checkbox(s.name, s.value);
+    Record(s.name);
+  }
+  ImGui::Separator();
+  const ImVec2 step(RowHeight() * 1.5f, RowHeight());
+  for (const IntSwitch &s : kIntSwitches) {
+    std::string minus = std::string("-##") + s.name;
+    std::string plus = std::string("+##") + s.name;
+    if (ImGui::Button(minus.c_str(), step))
+      *s.value -= 1;
+    Record(minus);
+    ImGui::SameLine();
+    if (ImGui::Button(plus.c_str(), step))
+      *s.value += 1;
+    Record(plus);
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    std::string text = std::string(s.name) + ": " + std::to_string(*s.value);
+    ImGui::TextUnformatted(text.c_str());
+    Record(s.name);
+  }
 }
 
 void ServicesTestPanel::Reflect(engine::TypeBuilder<ServicesTestPanel> &t) {
@@ -308,6 +533,7 @@ void ServicesTestPanel::Reflect(engine::TypeBuilder<ServicesTestPanel> &t) {
       .Field("nativeAdText", &ServicesTestPanel::nativeAdText)
       .Field("nativeAdIcon", &ServicesTestPanel::nativeAdIcon)
       .Field("clickableAd", &ServicesTestPanel::clickableAd)
+      .Field("onScreenPanel", &ServicesTestPanel::onScreenPanel)
       .Method("GetReward", &ServicesTestPanel::GetReward)
       .Method("UpdateCoin", &ServicesTestPanel::UpdateCoin)
       .Method("CallbackInter", &ServicesTestPanel::CallbackInter);

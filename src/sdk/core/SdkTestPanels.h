@@ -110,6 +110,13 @@ private:
   void RefreshCaption();
 };
 
+// The services test panel. Its operations run from the template's buttons
+// and, with `onScreenPanel`, from a window of its own on the on-screen
+// console layer (the engine's immediate-mode GUI) in two tabs: "Ads" (the
+// coin counter, every ad format, the remote-default read-out, the store wipe)
+// and "Switches" (every TestingSettings switch). The kernel-dependent
+// operations do nothing until the kernel is ready; on the window they show
+// disabled until then, and the watch button while no rewarded ad is ready.
 class ServicesTestPanel : public KernelLoadedView {
   ENGINE_OBJECT(ServicesTestPanel, KernelLoadedView)
 public:
@@ -127,26 +134,54 @@ public:
   engine::Ref<engine::Text> nativeAdText;
   engine::Ref<engine::Image> nativeAdIcon;
   engine::Ref<engine::GameObject> clickableAd;
+  // Draws the panel's own window on the on-screen console layer.
+  bool onScreenPanel = false;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnKernelLoaded() override;
   void OnDestroy() override;
   void UpdateCoin(int value);
   void GetReward();
   void CallbackInter();
-  // The "log remote" button.
+  // The "log remote" button: logs the selected key's default.
   void LogRemote();
   // Shows tab page i and hides the others.
   void ShowTab(int i);
   // The wipe button.
   void DeleteAllPref();
+  // The keys of the remote-default read-out, and the one selected (in the
+  // template's drop-down when it has one).
+  const std::vector<std::string> &remoteKeys() const { return m_RemoteKeys; }
+  std::string SelectedRemoteKey() const;
+  // Selects the next key (after the last, the first).
+  void NextRemoteKey();
+  // True once the kernel was ready and the operations were bound.
+  bool kernelLoaded() const { return m_KernelLoaded; }
+
+  // Builds the on-screen window; called inside a GUI frame.
+  void OnGUI();
+  // Where a widget of the window was drawn in the last GUI frame, by its
+  // label ("Show banner", "DebugLevel", "+##DebugLevel", the tab names):
+  // screen pixels from the bottom-left; nullopt when it was not drawn.
+  std::optional<engine::Rect> WidgetRect(const std::string &label) const;
 
   static void Reflect(engine::TypeBuilder<ServicesTestPanel> &t);
 
 private:
   void Bind(const engine::Ref<engine::Button> &button,
             std::function<void(ServicesTestPanel &)> action);
+  void Record(const std::string &label);
+  void AdsTab();
+  void SwitchesTab();
   std::vector<std::function<void()>> m_Removers;
+  std::vector<std::string> m_RemoteKeys;
+  int m_RemoteKeyIndex = 0;
+  bool m_KernelLoaded = false;
+  bool m_VideoReady = false;
+  int m_Window = 0;
+  std::vector<std::pair<std::string, engine::Rect>> m_Rects;
 };
 
 class BuiltInButtonTestSdk : public engine::Script {
