@@ -56,6 +56,14 @@
 #include "ui/widgets/FillBar.h"
 #include "ui/widgets/LoopIconBG.h"
 #include "ui/widgets/UIGreyscale.h"
+#include "ui/test/CheckIsTesterController.h"
+#include "ui/test/MyMiniProfiler.h"
+#include "ui/test/PopupGiftCode.h"
+#include "ui/test/UITest.h"
+#include "ui/test/UITestAds.h"
+#include "ui/test/UITestGame.h"
+#include "ui/test/UITestGameData.h"
+#include "ui/test/UITestLocalNotification.h"
 
 namespace game {
 // Also connects the hooks that the layers below and this one leave to the
@@ -131,6 +139,15 @@ void RegisterUiTypes() {
   LocalizeText::StaticType();
   LocalizeTextMeshPro::StaticType();
   UIHeader::StaticType();
+  // Hidden test mode.
+  CheckIsTesterController::StaticType();
+  PopupGiftCode::StaticType();
+  UITestGame::StaticType();
+  UITestAds::StaticType();
+  UITestGameData::StaticType();
+  UITestLocalNotification::StaticType();
+  MyMiniProfiler::StaticType();
+  UITest::StaticType();
   ConnectInterfaceHooks();
 }
 
