@@ -29,6 +29,8 @@
 #include "ui/common/PopupNoInternet.h"
 #include "ui/common/ScreenLoading.h"
 #include "ui/common/CoinMoveFxImage.h"
+#include "ui/common/CoinMoveFX.h"
+#include "ui/common/CountFXManager.h"
 #include "ui/common/PopupScreenTransition.h"
 #include "ui/home/BookCurlSelectLevel.h"
 #include "ui/home/BookCurlSelectLevelPage.h"
@@ -139,6 +141,9 @@ void RegisterUiTypes() {
   LocalizeText::StaticType();
   LocalizeTextMeshPro::StaticType();
   UIHeader::StaticType();
+  // Reward flights.
+  CoinMoveFX::StaticType();
+  CountFXManager::StaticType();
   // Hidden test mode.
   CheckIsTesterController::StaticType();
   PopupGiftCode::StaticType();
