@@ -34,7 +34,10 @@
 #include "ui/common/PopupScreenTransition.h"
 #include "ui/home/BookCurlSelectLevel.h"
 #include "ui/home/BookCurlSelectLevelPage.h"
+#include "ui/home/BookSelectLevel.h"
 #include "ui/home/BookView.h"
+#include "ui/home/LevelUI.h"
+#include "ui/home/WorldActListAdapter.h"
 #include "ui/home/DotPage.h"
 #include "ui/home/HomeLevelItem.h"
 #include "ui/home/HomePageLevelItem.h"
@@ -141,6 +144,13 @@ void RegisterUiTypes() {
   LocalizeText::StaticType();
   LocalizeTextMeshPro::StaticType();
   UIHeader::StaticType();
+  // Earlier level lists.
+  WorldActListAdapter::StaticType();
+  LevelUI::StaticType();
+  BookSelectLevel::StaticType();
+  BookSelectLevelPage::StaticType();
+  NewBehaviourScript::StaticType();
+  UISelectLevel::StaticType();
   // Reward flights.
   CoinMoveFX::StaticType();
   CountFXManager::StaticType();
