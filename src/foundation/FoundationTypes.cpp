@@ -34,6 +34,8 @@
 #include "foundation/utils/TrashMan.h"
 #include "foundation/utils/Pooling.h"
 #include "tracking/ButtonRewardedVideo.h"
+#include "tracking/MyAppsFlyer.h"
+#include "tracking/MyTestAd.h"
 
 namespace game {
 void RegisterBuildConfigsLoader();
@@ -88,6 +90,14 @@ void RegisterFoundationTypes() {
   GamePrefabManager::StaticType();
   Pooling::StaticType();
   tracking::ButtonRewardedVideo::StaticType();
+  tracking::MyAppsFlyer::StaticType();
+  tracking::MyTestAd_AppOpen::StaticType();
+  tracking::MyTestAd_Interstitial::StaticType();
+  tracking::MyTestAd_RewardedVideo::StaticType();
+  tracking::MyTestAd_BannerTop::StaticType();
+  tracking::MyTestAd_BannerBottom::StaticType();
+  tracking::MyTestAd_MRECBannerTop::StaticType();
+  tracking::MyTestAd_MRECBannerBottom::StaticType();
 }
 
 }  // namespace game

@@ -74,6 +74,7 @@
 #include "sequence/TweenSequence.h"
 #include "sequence/WaitMs.h"
 #include "ui/UiTypes.h"
+#include "ui/home/WorldActListAdapter.h"
 
 namespace game {
 
@@ -107,6 +108,12 @@ void RegisterSequenceTypes() {
   Level::StaticType();
   LevelManager::StaticType();
   PageOfLevel::StaticType();
+  // The earlier world list's pages hand their scroll action to the level page.
+  WorldActListItemViewsHolder::s_BindPageScroll = [](engine::GameObject* level, std::function<void(int)> action) {
+    auto* page = level ? level->GetComponent<PageOfLevel>() : nullptr;
+    if (page) page->scrollToWorldAction = std::move(action);
+    return page != nullptr;
+  };
   SceneGame::StaticType();
   // The start-up and home scenes.
   SceneSplash::StaticType();

@@ -29,10 +29,15 @@
 #include "ui/common/PopupNoInternet.h"
 #include "ui/common/ScreenLoading.h"
 #include "ui/common/CoinMoveFxImage.h"
+#include "ui/common/CoinMoveFX.h"
+#include "ui/common/CountFXManager.h"
 #include "ui/common/PopupScreenTransition.h"
 #include "ui/home/BookCurlSelectLevel.h"
 #include "ui/home/BookCurlSelectLevelPage.h"
+#include "ui/home/BookSelectLevel.h"
 #include "ui/home/BookView.h"
+#include "ui/home/LevelUI.h"
+#include "ui/home/WorldActListAdapter.h"
 #include "ui/home/DotPage.h"
 #include "ui/home/HomeLevelItem.h"
 #include "ui/home/HomePageLevelItem.h"
@@ -56,6 +61,14 @@
 #include "ui/widgets/FillBar.h"
 #include "ui/widgets/LoopIconBG.h"
 #include "ui/widgets/UIGreyscale.h"
+#include "ui/test/CheckIsTesterController.h"
+#include "ui/test/MyMiniProfiler.h"
+#include "ui/test/PopupGiftCode.h"
+#include "ui/test/UITest.h"
+#include "ui/test/UITestAds.h"
+#include "ui/test/UITestGame.h"
+#include "ui/test/UITestGameData.h"
+#include "ui/test/UITestLocalNotification.h"
 
 namespace game {
 // Also connects the hooks that the layers below and this one leave to the
@@ -131,6 +144,25 @@ void RegisterUiTypes() {
   LocalizeText::StaticType();
   LocalizeTextMeshPro::StaticType();
   UIHeader::StaticType();
+  // Earlier level lists.
+  WorldActListAdapter::StaticType();
+  LevelUI::StaticType();
+  BookSelectLevel::StaticType();
+  BookSelectLevelPage::StaticType();
+  NewBehaviourScript::StaticType();
+  UISelectLevel::StaticType();
+  // Reward flights.
+  CoinMoveFX::StaticType();
+  CountFXManager::StaticType();
+  // Hidden test mode.
+  CheckIsTesterController::StaticType();
+  PopupGiftCode::StaticType();
+  UITestGame::StaticType();
+  UITestAds::StaticType();
+  UITestGameData::StaticType();
+  UITestLocalNotification::StaticType();
+  MyMiniProfiler::StaticType();
+  UITest::StaticType();
   ConnectInterfaceHooks();
 }
 

@@ -156,6 +156,7 @@ TEST_F(HookWiringTest, TheInterfaceSoundCuesPlayTheSoundConfigsClips) {
       {UiSound::Popup, "Audio/sfx/popup", false},
       {UiSound::Close, "Audio/sfx/close", false},
       {UiSound::MusicHome, "Audio/music/home", true},
+      {UiSound::CoinCollect, "Audio/sfx/coin_collect", false},
   };
   SoundManager::isSoundOn = SoundManager::isMusicOn = true;
   SoundManager* m = SoundManager::getInstance();

@@ -45,7 +45,8 @@ bool AddBuildConfigsLoader() {
         auto c = std::make_shared<BuildConfigs>();
         for (auto& [k, v] : j.items()) {
           static const char* known[] = {"CONFIG_VERSION", "CLIENT_VERSION", "BUILD_NUMBER", "URL_DISCORD", "URL_FANPAGE",
-                                        "URL_STORE_IOS", "m_BannerPosition", "m_MRECBannerPosition", "ASSET_SERVER"};
+                                        "URL_STORE_IOS", "m_BannerPosition", "m_MRECBannerPosition", "ASSET_SERVER",
+                                        "TEST_MODE_ACCESS_CODE"};
           bool ok = false;
           for (auto* n : known) ok = ok || k == n;
           if (!ok) engine::Debug::LogError("BuildConfigs " + file + ": unknown field \"" + k + "\"");
@@ -57,6 +58,7 @@ bool AddBuildConfigsLoader() {
         Get(j, "URL_FANPAGE", c->URL_FANPAGE, file);
         Get(j, "URL_STORE_IOS", c->URL_STORE_IOS, file);
         Get(j, "ASSET_SERVER", c->ASSET_SERVER, file);
+        Get(j, "TEST_MODE_ACCESS_CODE", c->TEST_MODE_ACCESS_CODE, file);
         for (auto [key, field] : {std::pair{"m_BannerPosition", &c->m_BannerPosition},
                                   std::pair{"m_MRECBannerPosition", &c->m_MRECBannerPosition}}) {
           std::string s;

@@ -37,6 +37,9 @@ class BuildConfigs : public engine::Asset {
   // Scheme and host of the content-bundle server (empty: none).
   std::string ASSET_SERVER;
   std::string URL_STORE_IOS = "https://apps.apple.com/us/app/";
+  // The access code that unlocks the hidden test mode (empty: it cannot be
+  // unlocked). Compared exactly; never logged.
+  std::string TEST_MODE_ACCESS_CODE;
 
   // The loaded asset, cached on first use; null when it is missing.
   static std::shared_ptr<BuildConfigs> NullableInstance();

@@ -110,6 +110,9 @@ void ConnectUiLinks() {
       case UiSound::MusicHome:
         sounds->PlayMusicHome();
         break;
+      case UiSound::CoinCollect:
+        sounds->PlaySoundCoinCollect();
+        break;
     }
   };
   UiLinks::pauseSounds = [] {

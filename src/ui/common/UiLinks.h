@@ -17,8 +17,8 @@
 namespace game {
 
 // The interface's sound cues (the sound configuration's click, tab, close
-// sounds and the home music).
-enum class UiSound { Click, Popup, Close, MusicHome };
+// and coin-collect sounds and the home music).
+enum class UiSound { Click, Popup, Close, MusicHome, CoinCollect };
 
 class UiLinks {
  public:
