@@ -17,40 +17,35 @@
 namespace engine {
 class Collider2D;
 class SpriteRenderer;
-} // namespace engine
+}  // namespace engine
 
 namespace game {
 
 class BottleController : public engine::Script {
   ENGINE_OBJECT(BottleController, engine::Script)
-public:
+ public:
   enum class Status { Idle = 0, Pouring = 1, RotateBack = 2 };
   static constexpr float kFullAmount = 90;
 
-  engine::Ref<engine::SpriteRenderer>
-      m_BottleMask;               // gets "_SARM" and "_FillAmount"
-  float m_TimeToPourAllWater = 1; // seconds for the amount 0..90 at speed 1
-  float m_TimeToRotateBottle = 1; // seconds for the tilt 0..90 degrees
-  float m_TimeRotateBack = 1;     // seconds to come back upright
-  engine::AnimationCurve m_ScaleAndRotationMultiplierCurve; // amount -> "_SARM"
-  engine::AnimationCurve m_FillAmountCurve; // amount -> "_FillAmount"
-  engine::AnimationCurve m_RotationSpeedMultiplier =
-      engine::AnimationCurve::Constant(0, 90, 1); // amount -> speed
+  engine::Ref<engine::SpriteRenderer> m_BottleMask;          // gets "_SARM" and "_FillAmount"
+  float m_TimeToPourAllWater = 1;                            // seconds for the amount 0..90 at speed 1
+  float m_TimeToRotateBottle = 1;                            // seconds for the tilt 0..90 degrees
+  float m_TimeRotateBack = 1;                                // seconds to come back upright
+  engine::AnimationCurve m_ScaleAndRotationMultiplierCurve;  // amount -> "_SARM"
+  engine::AnimationCurve m_FillAmountCurve;                  // amount -> "_FillAmount"
+  engine::AnimationCurve m_RotationSpeedMultiplier = engine::AnimationCurve::Constant(0, 90, 1);  // amount -> speed
   bool m_MainBottle = false,
-       m_ReceiveBottle = false; // roles, for the template's reader
-  engine::Delegate<BottleController *>
-      m_OnStartDrag; // a press; assigned by the step
-  engine::Delegate<BottleController *>
-      m_OnEndDrag; // a release; assigned by the step
+       m_ReceiveBottle = false;                       // roles, for the template's reader
+  engine::Delegate<BottleController*> m_OnStartDrag;  // a press; assigned by the step
+  engine::Delegate<BottleController*> m_OnEndDrag;    // a release; assigned by the step
   bool isFirstTime = true;
-  engine::Vector3 m_StartPos;                 // the position at the first press
-  engine::Ref<engine::Collider2D> m_Collider; // own collider, taken at start
+  engine::Vector3 m_StartPos;                  // the position at the first press
+  engine::Ref<engine::Collider2D> m_Collider;  // own collider, taken at start
   Status m_CurStatus = Status::Idle;
-  float m_CurAngle = 0; // the tilt the rotate-back starts from
-  float m_CurAmountWater =
-      0;                  // 0..90: poured out (main) or received; only grows
-  bool isPouring = false; // between a press and its release
-  bool isFull = false;    // a full receiver takes no presses
+  float m_CurAngle = 0;        // the tilt the rotate-back starts from
+  float m_CurAmountWater = 0;  // 0..90: poured out (main) or received; only grows
+  bool isPouring = false;      // between a press and its release
+  bool isFull = false;         // a full receiver takes no presses
 
   // Settles upright (rotate-back), runs a pour that ends at once (Idle),
   // takes the collider.
@@ -75,9 +70,9 @@ public:
   // Both material floats for amount `a`.
   void UpdateLiquid(float a);
 
-  static void Reflect(engine::TypeBuilder<BottleController> &t);
+  static void Reflect(engine::TypeBuilder<BottleController>& t);
 
-private:
+ private:
   engine::Routine PourRoutine();
   engine::Routine FillRoutine(int maxLevel);
   engine::Routine RotateBackRoutine();
@@ -87,4 +82,4 @@ private:
   void SetTilt(float degrees);
 };
 
-} // namespace game
+}  // namespace game

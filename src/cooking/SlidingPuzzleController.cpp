@@ -15,31 +15,25 @@
 namespace game {
 
 namespace {
-constexpr int kFirstMovable = 3; // the top row (slots 0..2) never moves
-} // namespace
+constexpr int kFirstMovable = 3;  // the top row (slots 0..2) never moves
+}  // namespace
 
-bool SlidingPuzzleController::IsPlayable(std::string *why) const {
-  auto fail = [&](const std::string &text) {
-    if (why)
-      *why = text;
+bool SlidingPuzzleController::IsPlayable(std::string* why) const {
+  auto fail = [&](const std::string& text) {
+    if (why) *why = text;
     return false;
   };
   if (static_cast<int>(tiles.size()) != kSlots)
-    return fail("field tiles holds " + std::to_string(tiles.size()) +
-                " slots; the board needs 9");
+    return fail("field tiles holds " + std::to_string(tiles.size()) + " slots; the board needs 9");
   if (emptySpaceIndex < 0 || emptySpaceIndex >= kSlots)
-    return fail("field emptySpaceIndex is " + std::to_string(emptySpaceIndex) +
-                "; it must be a slot 0..8");
-  if (!emptySpace)
-    return fail("field emptySpace (the gap marker) is not set");
+    return fail("field emptySpaceIndex is " + std::to_string(emptySpaceIndex) + "; it must be a slot 0..8");
+  if (!emptySpace) return fail("field emptySpace (the gap marker) is not set");
   for (int i = 0; i < kSlots; ++i) {
     bool isGap = i == emptySpaceIndex;
     if (isGap && tiles[static_cast<size_t>(i)])
-      return fail("field tiles[" + std::to_string(i) +
-                  "] holds a tile, but it is the gap's slot (emptySpaceIndex)");
+      return fail("field tiles[" + std::to_string(i) + "] holds a tile, but it is the gap's slot (emptySpaceIndex)");
     if (!isGap && !tiles[static_cast<size_t>(i)])
-      return fail("field tiles[" + std::to_string(i) +
-                  "] is empty; only the gap's slot may be");
+      return fail("field tiles[" + std::to_string(i) + "] is empty; only the gap's slot may be");
   }
   return true;
 }
@@ -48,20 +42,18 @@ void SlidingPuzzleController::Start() {
   m_MainCam = engine::Camera::main();
   std::string why;
   if (!IsPlayable(&why)) {
-    SimpleLog::LogError("SlidingPuzzleController on '" + GetName() +
-                        "': " + why + "; the board does not play");
+    SimpleLog::LogError("SlidingPuzzleController on '" + GetName() + "': " + why + "; the board does not play");
     return;
   }
   Shuffle();
 }
 
 void SlidingPuzzleController::Update() {
-  if (isDone || !engine::Input::GetMouseButtonDown(0))
-    return;
+  if (isDone || !engine::Input::GetMouseButtonDown(0)) return;
   TapAt(engine::Input::mousePosition());
 }
 
-void SlidingPuzzleController::MoveIntoGap(Tiles *tile, int slot) {
+void SlidingPuzzleController::MoveIntoGap(Tiles* tile, int slot) {
   engine::Vector3 g = emptySpace->position();
   emptySpace->SetPosition(tile->targetPos);
   tile->targetPos = {g.x, g.y, 0};
@@ -71,11 +63,10 @@ void SlidingPuzzleController::MoveIntoGap(Tiles *tile, int slot) {
 }
 
 void SlidingPuzzleController::Shuffle() {
-  if (!IsPlayable())
-    return;
+  if (!IsPlayable()) return;
   if (emptySpaceIndex != kGapSlot) {
     // The tile of slot 8 and the gap change places.
-    Tiles *tile = tiles[kGapSlot].get();
+    Tiles* tile = tiles[kGapSlot].get();
     engine::Vector3 former = tile->targetPos;
     tile->targetPos = emptySpace->position();
     emptySpace->SetPosition(former);
@@ -86,8 +77,8 @@ void SlidingPuzzleController::Shuffle() {
   do {
     for (int i = kFirstMovable; i < kGapSlot; ++i) {
       int j = engine::Random::Range(kFirstMovable, 7);
-      auto &a = tiles[static_cast<size_t>(i)];
-      auto &b = tiles[static_cast<size_t>(j)];
+      auto& a = tiles[static_cast<size_t>(i)];
+      auto& b = tiles[static_cast<size_t>(j)];
       std::swap(a->targetPos, b->targetPos);
       std::swap(a, b);
     }
@@ -97,83 +88,68 @@ void SlidingPuzzleController::Shuffle() {
 int SlidingPuzzleController::GetInvertion() const {
   int count = 0;
   for (size_t a = kFirstMovable; a < tiles.size(); ++a) {
-    if (!tiles[a])
-      continue;
+    if (!tiles[a]) continue;
     for (size_t b = a + 1; b < tiles.size(); ++b)
-      if (tiles[b] && tiles[a]->number > tiles[b]->number)
-        ++count;
+      if (tiles[b] && tiles[a]->number > tiles[b]->number) ++count;
   }
   return count;
 }
 
-int SlidingPuzzleController::findIndex(const Tiles *tile) const {
-  if (!tile)
-    return -1;
+int SlidingPuzzleController::findIndex(const Tiles* tile) const {
+  if (!tile) return -1;
   for (size_t i = 0; i < tiles.size(); ++i)
-    if (tiles[i].get() == tile)
-      return static_cast<int>(i);
+    if (tiles[i].get() == tile) return static_cast<int>(i);
   return -1;
 }
 
 void SlidingPuzzleController::TapAt(engine::Vector3 screen) {
-  if (isDone || !IsPlayable())
-    return;
-  engine::Camera *cam = m_MainCam ? m_MainCam.get() : engine::Camera::main();
-  if (!cam)
-    return;
+  if (isDone || !IsPlayable()) return;
+  engine::Camera* cam = m_MainCam ? m_MainCam.get() : engine::Camera::main();
+  if (!cam) return;
   engine::Ray ray = cam->ScreenPointToRay(screen);
   engine::Vector2 origin{ray.origin.x, ray.origin.y};
   engine::Vector2 dir{ray.direction.x, ray.direction.y};
   // An orthographic camera's ray has no x, y direction: a point query.
-  engine::Collider2D *hit =
-      dir.sqrMagnitude() < 1e-12f
-          ? engine::Physics2D::OverlapPoint(origin)
-          : engine::Physics2D::Raycast(origin, dir).collider;
+  engine::Collider2D* hit = dir.sqrMagnitude() < 1e-12f ? engine::Physics2D::OverlapPoint(origin)
+                                                        : engine::Physics2D::Raycast(origin, dir).collider;
   if (hit) {
     engine::Vector3 at = hit->transform()->position();
     engine::Vector3 g = emptySpace->position();
     float distance = engine::Vector2::Distance({at.x, at.y}, {g.x, g.y});
-    Tiles *tile = hit->gameObject()->GetComponent<Tiles>();
+    Tiles* tile = hit->gameObject()->GetComponent<Tiles>();
     int slot = findIndex(tile);
     if (distance < dis && tile && slot >= 0) {
       MoveIntoGap(tile, slot);
-      if (m_Audio)
-        SoundManager::getInstance()->PlaySound(m_Audio, false, 1, false, 3);
+      if (m_Audio) SoundManager::getInstance()->PlaySound(m_Audio, false, 1, false, 3);
     }
   }
   CheckDone();
 }
 
 void SlidingPuzzleController::CheckDone() {
-  if (isDone)
-    return;
+  if (isDone) return;
   int inPlace = 0;
-  for (auto &t : tiles)
+  for (auto& t : tiles)
     if (t) {
       // Judged from the target now, so the move that solves the board
       // counts in the same tap.
       t->isInCorrectPos = t->TargetIsCorrect();
-      if (t->isInCorrectPos)
-        ++inPlace;
+      if (t->isInCorrectPos) ++inPlace;
     }
-  if (inPlace < static_cast<int>(tiles.size()) - 1)
-    return;
-  isDone = true; // set first: OnDone may tap or check again
+  if (inPlace < static_cast<int>(tiles.size()) - 1) return;
+  isDone = true;  // set first: OnDone may tap or check again
   if (OnDone) {
     auto done = OnDone;
     done();
   }
 }
 
-void SlidingPuzzleController::ChangeTargetPosition(Tiles *tile,
-                                                   engine::Transform *anchor) {
-  if (tile && anchor)
-    tile->targetPos = anchor->position();
+void SlidingPuzzleController::ChangeTargetPosition(Tiles* tile, engine::Transform* anchor) {
+  if (tile && anchor) tile->targetPos = anchor->position();
 }
 
 void SlidingPuzzleController::ShuffleManual() {
-  if (tiles.size() < static_cast<size_t>(kSlots) ||
-      tilesPos.size() < static_cast<size_t>(kSlots)) {
+  if (tiles.size() < static_cast<size_t>(kSlots) || tilesPos.size() < static_cast<size_t>(kSlots)) {
     SimpleLog::LogError("SlidingPuzzleController on '" + GetName() +
                         "': fields tiles and tilesPos need 9 entries each for "
                         "the manual shuffle; nothing moves");
@@ -199,8 +175,7 @@ void SlidingPuzzleController::ShuffleManual() {
   }
 }
 
-void SlidingPuzzleController::Reflect(
-    engine::TypeBuilder<SlidingPuzzleController> &t) {
+void SlidingPuzzleController::Reflect(engine::TypeBuilder<SlidingPuzzleController>& t) {
   t.Field("m_Audio", &SlidingPuzzleController::m_Audio)
       .Field("emptySpace", &SlidingPuzzleController::emptySpace)
       .Field("tiles", &SlidingPuzzleController::tiles)
@@ -214,4 +189,4 @@ void SlidingPuzzleController::Reflect(
 
 ENGINE_REGISTER(SlidingPuzzleController)
 
-} // namespace game
+}  // namespace game

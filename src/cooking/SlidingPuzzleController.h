@@ -22,7 +22,7 @@
 namespace engine {
 class AudioClip;
 class Camera;
-} // namespace engine
+}  // namespace engine
 
 namespace game {
 
@@ -30,20 +30,18 @@ class Tiles;
 
 class SlidingPuzzleController : public engine::Script {
   ENGINE_OBJECT(SlidingPuzzleController, engine::Script)
-public:
+ public:
   static constexpr int kSlots = 9;
   static constexpr int kGapSlot = 8;
 
-  bool isDone = false;                        // solved: taps are ignored
-  std::function<void()> OnDone;               // assigned by the waiting step
-  std::shared_ptr<engine::AudioClip> m_Audio; // one-shot per move (optional)
-  engine::Ref<engine::Transform> emptySpace;  // marks the gap
-  std::vector<engine::Ref<Tiles>>
-      tiles; // one entry per slot; the gap's is empty
-  std::vector<engine::Ref<engine::Transform>>
-      tilesPos;                          // slot anchors (manual shuffle only)
-  engine::Ref<engine::Camera> m_MainCam; // taken at start
-  float dis = 2.5f; // largest tile-to-gap distance of a move
+  bool isDone = false;                                   // solved: taps are ignored
+  std::function<void()> OnDone;                          // assigned by the waiting step
+  std::shared_ptr<engine::AudioClip> m_Audio;            // one-shot per move (optional)
+  engine::Ref<engine::Transform> emptySpace;             // marks the gap
+  std::vector<engine::Ref<Tiles>> tiles;                 // one entry per slot; the gap's is empty
+  std::vector<engine::Ref<engine::Transform>> tilesPos;  // slot anchors (manual shuffle only)
+  engine::Ref<engine::Camera> m_MainCam;                 // taken at start
+  float dis = 2.5f;                                      // largest tile-to-gap distance of a move
   int emptySpaceIndex = kGapSlot;
 
   // The main camera, then Shuffle (a playable board only).
@@ -60,7 +58,7 @@ public:
   // are out of order by number.
   int GetInvertion() const;
   // The slot of `tile`, -1 when it is on no slot.
-  int findIndex(const Tiles *tile) const;
+  int findIndex(const Tiles* tile) const;
   // A tap at a screen point (pixels from the bottom-left): the tile under
   // it moves into the gap when close enough; the completion check runs in
   // every case. Nothing once solved or on a board that cannot play.
@@ -69,16 +67,16 @@ public:
   // used by the board itself.
   void ShuffleManual();
   // `tile`'s target becomes the position of `anchor`.
-  void ChangeTargetPosition(Tiles *tile, engine::Transform *anchor);
+  void ChangeTargetPosition(Tiles* tile, engine::Transform* anchor);
   // The slots and the gap marker are as the board needs them; otherwise
   // `why` (when given) names the field and the fault.
-  bool IsPlayable(std::string *why = nullptr) const;
+  bool IsPlayable(std::string* why = nullptr) const;
 
-  static void Reflect(engine::TypeBuilder<SlidingPuzzleController> &t);
+  static void Reflect(engine::TypeBuilder<SlidingPuzzleController>& t);
 
-private:
+ private:
   // Moves `tile` (in slot `slot`) into the gap.
-  void MoveIntoGap(Tiles *tile, int slot);
+  void MoveIntoGap(Tiles* tile, int slot);
 };
 
-} // namespace game
+}  // namespace game

@@ -11,13 +11,11 @@ namespace {
 // The share of the remaining way covered in one 1/60 s frame.
 constexpr float kGlidePerFrame = 0.4f;
 constexpr float kReferenceFps = 60.f;
-} // namespace
+}  // namespace
 
 void Tiles::Awake() {
   targetPos = transform()->position();
-  correctPos = (usePosOnScene && m_CorrectPosOnScene)
-                   ? m_CorrectPosOnScene->transform()->position()
-                   : targetPos;
+  correctPos = (usePosOnScene && m_CorrectPosOnScene) ? m_CorrectPosOnScene->transform()->position() : targetPos;
 }
 
 void Tiles::Update() {
@@ -35,7 +33,7 @@ bool Tiles::TargetIsCorrect() const {
   return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
 }
 
-void Tiles::Reflect(engine::TypeBuilder<Tiles> &t) {
+void Tiles::Reflect(engine::TypeBuilder<Tiles>& t) {
   t.Field("usePosOnScene", &Tiles::usePosOnScene)
       .Field("m_CorrectPosOnScene", &Tiles::m_CorrectPosOnScene)
       .Field("number", &Tiles::number);
@@ -43,4 +41,4 @@ void Tiles::Reflect(engine::TypeBuilder<Tiles> &t) {
 
 ENGINE_REGISTER(Tiles)
 
-} // namespace game
+}  // namespace game

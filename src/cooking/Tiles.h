@@ -10,13 +10,13 @@ namespace game {
 
 class Tiles : public engine::Script {
   ENGINE_OBJECT(Tiles, engine::Script)
-public:
-  engine::Vector3 targetPos;  // world position the tile glides to
-  engine::Vector3 correctPos; // world position of its solved place
-  bool usePosOnScene = false; // take correctPos from m_CorrectPosOnScene
+ public:
+  engine::Vector3 targetPos;   // world position the tile glides to
+  engine::Vector3 correctPos;  // world position of its solved place
+  bool usePosOnScene = false;  // take correctPos from m_CorrectPosOnScene
   engine::Ref<engine::GameObject> m_CorrectPosOnScene;
-  bool isInCorrectPos = false; // refreshed every frame from the target
-  int number = 0;              // order number for the solvability count
+  bool isInCorrectPos = false;  // refreshed every frame from the target
+  int number = 0;               // order number for the solvability count
 
   // targetPos = own position; correctPos = the marker's position when
   // usePosOnScene is set (and the marker exists), else own position.
@@ -26,7 +26,7 @@ public:
   // True when the target is the solved place (squared distance < 1e-10).
   bool TargetIsCorrect() const;
 
-  static void Reflect(engine::TypeBuilder<Tiles> &t);
+  static void Reflect(engine::TypeBuilder<Tiles>& t);
 };
 
-} // namespace game
+}  // namespace game

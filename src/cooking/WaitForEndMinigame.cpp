@@ -13,27 +13,23 @@ void WaitForEndMinigame::Start() {
   InteractiveItem::Start();
   std::string why;
   if (!m_SlidingController) {
-    SimpleLog::LogError(
-        "WaitForEndMinigame on '" + GetName() +
-        "': field m_SlidingController is not set; the step ends once started");
+    SimpleLog::LogError("WaitForEndMinigame on '" + GetName() +
+                        "': field m_SlidingController is not set; the step ends once started");
     DoneMinigame();
     return;
   }
   if (!m_SlidingController->IsPlayable(&why)) {
-    SimpleLog::LogError("WaitForEndMinigame on '" + GetName() +
-                        "': the board of m_SlidingController cannot play (" +
+    SimpleLog::LogError("WaitForEndMinigame on '" + GetName() + "': the board of m_SlidingController cannot play (" +
                         why + "); the step ends once started");
     DoneMinigame();
     return;
   }
   engine::Ref<WaitForEndMinigame> self = this;
   m_SlidingController->OnDone = [self] {
-    if (self)
-      self->DoneMinigame();
+    if (self) self->DoneMinigame();
   };
   // Solved while nobody listened.
-  if (m_SlidingController->isDone)
-    DoneMinigame();
+  if (m_SlidingController->isDone) DoneMinigame();
 }
 
 void WaitForEndMinigame::StartTween() {
@@ -45,8 +41,7 @@ void WaitForEndMinigame::StartTween() {
 }
 
 void WaitForEndMinigame::DoneMinigame() {
-  if (isDone)
-    return;
+  if (isDone) return;
   isDone = true;
   if (!ACTIVE && !m_Ended) {
     m_Pending = true;
@@ -61,18 +56,17 @@ void WaitForEndMinigame::Finish() {
 }
 
 void WaitForEndMinigame::OnEndInterativeTask() {
-  if (m_Ended)
-    return;
+  if (m_Ended) return;
   m_Ended = true;
   m_Pending = false;
   InteractiveItem::OnEndInterativeTask();
 }
 
-void WaitForEndMinigame::Reflect(engine::TypeBuilder<WaitForEndMinigame> &t) {
+void WaitForEndMinigame::Reflect(engine::TypeBuilder<WaitForEndMinigame>& t) {
   t.Field("m_SlidingController", &WaitForEndMinigame::m_SlidingController)
       .Method("DoneMinigame", &WaitForEndMinigame::DoneMinigame);
 }
 
 ENGINE_REGISTER(WaitForEndMinigame)
 
-} // namespace game
+}  // namespace game

@@ -16,9 +16,9 @@ class SlidingPuzzleController;
 
 class WaitForEndMinigame : public InteractiveItem {
   ENGINE_OBJECT(WaitForEndMinigame, InteractiveItem)
-public:
-  engine::Ref<SlidingPuzzleController> m_SlidingController; // required
-  bool isDone = false; // the board has reported
+ public:
+  engine::Ref<SlidingPuzzleController> m_SlidingController;  // required
+  bool isDone = false;                                       // the board has reported
 
   // The base start hook, then the board's OnDone = DoneMinigame.
   void Start() override;
@@ -30,12 +30,12 @@ public:
   // Reports the end once; repeats are ignored.
   void OnEndInterativeTask() override;
 
-  static void Reflect(engine::TypeBuilder<WaitForEndMinigame> &t);
+  static void Reflect(engine::TypeBuilder<WaitForEndMinigame>& t);
 
-private:
+ private:
   void Finish();
   bool m_Ended = false;
-  bool m_Pending = false; // solved before the list started the step
+  bool m_Pending = false;  // solved before the list started the step
 };
 
-} // namespace game
+}  // namespace game
