@@ -1,5 +1,6 @@
 #include "cooking/CookingTypes.h"
 
+#include "cooking/BottleController.h"
 #include "cooking/CookingProgress.h"
 #include "cooking/DraggableItemScoopAndPour.h"
 #include "cooking/FadeSpriteByCookingProgress.h"
@@ -9,8 +10,12 @@
 #include "cooking/ParallelKnifeChopMulti.h"
 #include "cooking/PlayAnimPour.h"
 #include "cooking/PlayAnimSprinkle.h"
+#include "cooking/SlidingPuzzleController.h"
 #include "cooking/SpriteSliceByCookingProgress.h"
 #include "cooking/StirObject.h"
+#include "cooking/Tiles.h"
+#include "cooking/WaitForEndMinigame.h"
+#include "cooking/WaterSorting.h"
 #include "mechanics/MechanicsTypes.h"
 
 namespace game {
@@ -37,6 +42,11 @@ void RegisterCookingTypes() {
   DraggableItemScoopAndPour::StaticType();
   PlayAnimPour::StaticType();
   PlayAnimSprinkle::StaticType();
+  Tiles::StaticType();
+  SlidingPuzzleController::StaticType();
+  WaitForEndMinigame::StaticType();
+  BottleController::StaticType();
+  WaterSorting::StaticType();
 }
 
 }  // namespace game
