@@ -132,10 +132,17 @@ void HandTutModeSortObject::ShowHandTut() {
 }
 
 void HandTutModeSortObject::HideHandTut() {
-  if (m_IsShowTut)
+  if (m_IsShowTut) {
+    int sent = 0;
     ForEachStep([&](TweenEventModel* s) {
-      if (s->ACTIVE) tracking::GameTracking::Track_TutComplete(m_TutObject);
+      if (!s->ACTIVE) return;
+      tracking::GameTracking::Track_TutComplete(m_TutObject);
+      ++sent;
     });
+    // The touch that follows the hint can end the watched step before this
+    // frame's check: the shown hint is still completed once.
+    if (sent == 0) tracking::GameTracking::Track_TutComplete(m_TutObject);
+  }
   m_IsShowTut = false;
   m_CurrentTime = m_Time;
   if (m_HandTut) {

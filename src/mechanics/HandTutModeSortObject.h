@@ -43,7 +43,7 @@ class HandTutModeSortObject : public engine::Script {
   // Shows the hand for the watched steps and sends "tutorial_begin".
   void ShowHandTut();
   // Hides the hand; when it was shown, one "tutorial_complete" per running
-  // watched step.
+  // watched step (one when the touch has just ended them all).
   void HideHandTut();
   // Blocks the controller and hides the hand.
   void PauseTut();
