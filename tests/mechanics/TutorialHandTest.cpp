@@ -10,7 +10,11 @@
 #include "mechanics/DragObjectMultiSlot.h"
 #include "mechanics/DragObjectMultiTargetSlot.h"
 #include "mechanics/DragMultiSlotTargetSlot.h"
+#include "mechanics/DragMultiObjectByDraggableItem.h"
 #include "mechanics/DragStepTestKit.h"
+#include "mechanics/MultiObjectByDraggableItem.h"
+#include "mechanics/MultiObjectTargetSlotByDraggaleItem.h"
+#include "mechanics/CustomTween.h"
 #include "mechanics/DraggableItemMultiSlot.h"
 #include "mechanics/HandTut.h"
 #include "mechanics/HandTutModeSortObject.h"
@@ -257,6 +261,69 @@ TEST_F(TutorialHandTest, TheSequenceFreeHintHoldsTheStepHintUntilItsHandOver) {
   EXPECT_FALSE(ctl->m_IsBlocked);
   Seconds(5.1);
   EXPECT_TRUE(stepHand->gameObject()->activeSelf()) << "the step hint counts again";
+}
+
+TEST_F(TutorialHandTest, AToolHintSlidesFromTheToolsRestToTheFirstItemLeftThenToTheSlot) {
+  struct Case {
+    const char* name;
+    bool firstTaken, secondTaken;
+    Vector3 to;
+  } cases[] = {{"nothing taken", false, false, {-2, 1, 0}},
+               {"the first taken", true, false, {0, 1, 0}},
+               {"all taken", true, true, {3, -2, 0}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hand();
+    auto* tool = MakeItem<DraggableItem>("Tongs", {1, -3, 0});
+    tool->startDragPos = {1, -3, 0};  // the tool's rest, recorded at its first touch
+    GameObject* a = Obj("Sock");
+    a->transform()->SetPosition({-2, 1, 0});
+    GameObject* b = Obj("Shirt");
+    b->transform()->SetPosition({0, 1, 0});
+    GameObject* basket = Obj("Basket");
+    basket->transform()->SetPosition({3, -2, 0});
+    GameObject* go = Obj("Tutorial");
+    auto* step = go->AddComponent<DragMultiObjectByDraggableItem>();
+    step->m_DragItem = tool;
+    auto* itemA = a->AddComponent<MultiObjectByDraggableItem>();
+    auto* itemB = b->AddComponent<MultiObjectByDraggableItem>();
+    itemA->hasTaken = c.firstTaken;
+    itemB->hasTaken = c.secondTaken;
+    step->m_ListItemDrag = {itemA, itemB};
+    step->m_ListSlot = {basket->AddComponent<MultiObjectTargetSlotByDraggaleItem>()};
+    auto* tut = go->AddComponent<HandTutModeSortObject>();
+    tut->m_HandTut = hand;
+    tut->ShowHandTut();
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(hand->m_StartPos->transform()->position(), (Vector3{1, -3, 0}));
+    EXPECT_EQ(hand->m_EndPos->transform()->position(), c.to);
+    for (auto* o : {hand->gameObject(), hand->m_StartPos.get(), hand->m_EndPos.get(), tool->gameObject(), a, b, basket, go})
+      engine::Object::DestroyImmediate(o);
+  }
+}
+
+TEST_F(TutorialHandTest, TheCustomActionUnblocksTheHintAndResetsTheSkeletonAndTheItemsRoutines) {
+  WatchTaps();
+  ctl->PauseTut();
+  auto* item = MakeItem<DraggableItem>("Cup", {2, -3, 0}, [](DraggableItem* i) {
+    i->snapToBasePos = true;
+    i->m_WaitTimeToSnapBasePos = 1;
+  });
+  Drag({2, -3, 0}, {0, -1, 0});  // released: it goes back after 1 s
+  ASSERT_GT(item->RunningRoutines(), 0u);
+  auto* ske = hand->m_AnimationSkeleton.get();
+  ske->timeScale = 0.25f;
+  auto* poke = Add<CustomTween>(Obj("Poke"), "Poke");
+  poke->m_HandTutTween = ctl;
+  poke->m_SkeletonAnimation = ske;
+  poke->m_DraggableItem = item;
+  poke->PlayAction();
+  EXPECT_FALSE(ctl->m_IsBlocked);
+  EXPECT_FLOAT_EQ(ske->timeScale, 1);
+  EXPECT_EQ(item->RunningRoutines(), 0u);
+  Seconds(5.1);
+  EXPECT_NEAR(item->transform()->position().x, 0, 1e-3) << "the pending snap-back never came";
+  EXPECT_TRUE(Shown()) << "the unblocked hint counts again";
 }
 
 }  // namespace
