@@ -272,4 +272,60 @@ TEST_F(WaitStepsTest, TouchingEveryTargetThenReleasingEndsTheHold) {
   }
 }
 
+// Every waiting step, ended twice before its list reaches it: one end, and
+// the list goes on once, as soon as it starts the step.
+TEST_F(WaitStepsTest, EndsBeforeTheStartAndRepeatedEndsReachTheListOnce) {
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>()> build;  // builds the step, gives the way it ends
+  } cases[] = {
+      {"tap counter",
+       [&]() -> std::function<void()> {
+         Counter(false);
+         return [this] {
+           Tap();
+           clicks->GetComponent<engine::BoxCollider2D>()->SetEnabled(true);
+         };
+       }},
+      {"landing wait",
+       [&]() -> std::function<void()> {
+         auto* w = StepUnderTest<WaitDragItemOnSlot>({}, false);
+         return [w] { w->OnSlot(); };
+       }},
+      {"steps at once",
+       [&]() -> std::function<void()> {
+         seqtest::ProbeStep* kid = nullptr;
+         StepUnderTest<ParallelInteractiveItem>(
+             [&](ParallelInteractiveItem* p) { kid = Add<seqtest::ProbeStep>(p->gameObject(), "Task"); }, false);
+         return [kid] { kid->OnEndInterativeTask(); };
+       }},
+      {"custom action on a landing wait",
+       [&]() -> std::function<void()> {
+         auto* w = StepUnderTest<WaitDragItemOnSlot>({}, false);
+         auto* poke = Add<CustomTween>(Obj("Poke"), "Poke");
+         poke->m_WaitDragItemOnSlot = w;
+         return [poke] { poke->PlayAction(); };
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports = 0;
+    trace.clear();
+    auto end = c.build();
+    end();
+    Frames(2);
+    end();
+    Frames(2);
+    EXPECT_EQ(reports, 1) << "one end";
+    EXPECT_FALSE(ListWentOn());
+    EndBefore();
+    Frames(3);
+    end();
+    Frames(3);
+    EXPECT_TRUE(ListWentOn());
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](auto& l) { return l.rfind("Next start", 0) == 0; }), 1);
+    engine::Object::DestroyImmediate(list->transform()->parent()->gameObject());
+  }
+}
+
 }  // namespace
