@@ -47,6 +47,21 @@
 #include "sequence/SequenceTypes.h"
 #include "mechanics/SetScratchCardMode.h"
 #include "mechanics/RemoveDragItem.h"
+#include "mechanics/WaitStep.h"
+#include "mechanics/WaitForOnClick.h"
+#include "mechanics/WaitDragItemOnSlot.h"
+#include "mechanics/ParallelInteractiveItem.h"
+#include "mechanics/HoldDragCollider.h"
+#include "mechanics/SlidePuzzleItem.h"
+#include "mechanics/DragAndDrop.h"
+#include "mechanics/DragAndDrop2.h"
+#include "mechanics/DragAndDropWithPivot.h"
+#include "mechanics/LineRendererSmoother.h"
+#include "mechanics/HandTut.h"
+#include "mechanics/HandTutModeSortObject.h"
+#include "mechanics/HandTutNoSequenceNeeded.h"
+#include "mechanics/HandTutNoSequenceOffline.h"
+#include "mechanics/HintLine.h"
 
 namespace game {
 
@@ -104,6 +119,21 @@ void RegisterMechanicsTypes() {
   RoundProgressByDragProgress::StaticType();
   SetScratchCardMode::StaticType();
   RemoveDragItem::StaticType();
+  WaitStep::StaticType();
+  WaitForOnClick::StaticType();
+  WaitDragItemOnSlot::StaticType();
+  ParallelInteractiveItem::StaticType();
+  HoldDragCollider::StaticType();
+  SlidePuzzleItem::StaticType();
+  DragAndDrop::StaticType();
+  DragAndDrop2::StaticType();
+  DragAndDropWithPivot::StaticType();
+  LineRendererSmoother::StaticType();
+  HandTut::StaticType();
+  HandTutModeSortObject::StaticType();
+  HandTutNoSequenceNeeded::StaticType();
+  HandTutNoSequenceOffline::StaticType();
+  HintLine::StaticType();
 }
 
 }  // namespace game
