@@ -1,7 +1,16 @@
 #include "cooking/CookingTypes.h"
 
+#include "cooking/AnimAppearance.h"
+#include "cooking/BasketController.h"
+#include "cooking/ChickenController.h"
 #include "cooking/CookingProgress.h"
+#include "cooking/ClickAds.h"
+#include "cooking/CountdownUI.h"
+#include "cooking/DigDirtRamen.h"
 #include "cooking/DraggableItemScoopAndPour.h"
+#include "cooking/EggCatchTweenSequence.h"
+#include "cooking/EggController.h"
+#include "cooking/EggPrefabData.h"
 #include "cooking/FadeSpriteByCookingProgress.h"
 #include "cooking/HoldAndMoveIn.h"
 #include "cooking/KnifeChop.h"
@@ -9,6 +18,9 @@
 #include "cooking/ParallelKnifeChopMulti.h"
 #include "cooking/PlayAnimPour.h"
 #include "cooking/PlayAnimSprinkle.h"
+#include "cooking/RollObject.h"
+#include "cooking/RollObjectItem.h"
+#include "cooking/ShowStepEmojiController.h"
 #include "cooking/SpriteSliceByCookingProgress.h"
 #include "cooking/StirObject.h"
 #include "mechanics/MechanicsTypes.h"
@@ -37,6 +49,21 @@ void RegisterCookingTypes() {
   DraggableItemScoopAndPour::StaticType();
   PlayAnimPour::StaticType();
   PlayAnimSprinkle::StaticType();
+  // The egg-catch game.
+  EggCatchTweenSequence::StaticType();
+  EggController::StaticType();
+  EggPrefabData::StaticType();
+  ChickenController::StaticType();
+  BasketController::StaticType();
+  CountdownUI::StaticType();
+  // Food animations and the video-unlocked option.
+  AnimAppearance::StaticType();
+  ClickAds::StaticType();
+  // Sheet rolling, digging and the step emoji.
+  RollObject::StaticType();
+  RollObjectItem::StaticType();
+  DigDirtRamen::StaticType();
+  ShowStepEmojiController::StaticType();
 }
 
 }  // namespace game
