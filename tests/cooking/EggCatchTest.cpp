@@ -251,6 +251,84 @@ TEST_F(EggCatchTest, AChickenLaysAtItsEventAndNothingWhileBusy) {
   EXPECT_FALSE(mute->isAnimating);
 }
 
+// An egg with both effect skeletons (the shipped effect data).
+constexpr const char* kEggWithEffects = R"({"name": "Egg", "components": [
+  {"type": "SpriteRenderer"},
+  {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": true},
+  {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+  {"type": "EggController", "spriteRenderer": {"ref": "", "type": "SpriteRenderer"},
+   "skeletonAnimation": {"ref": "Fx", "type": "SkeletonAnimation"},
+   "addSkeletonAnimation": {"ref": "Miss", "type": "SkeletonAnimation"}}],
+ "children": [
+  {"name": "Fx", "active": false, "components": [{"type": "SkeletonAnimation", "skeletonDataAsset": "Spine/Cooking/EggFx"}]},
+  {"name": "Miss", "active": false, "components": [{"type": "SkeletonAnimation", "skeletonDataAsset": "Spine/Cooking/EggFx"}]}]})";
+
+TEST_F(EggCatchTest, CaughtAndBrokenEggsShowTheirEffectsUntilTheyComplete) {
+  Build(false, 0);
+  basket->SetEnabled(false);
+  stage->eggPrefab = engine::Prefab::FromJson(kEggWithEffects, "egg");
+  data->eggCollectSound = TestClip("collect", 2);
+  data->eggBreakSound = TestClip("break", 2);
+  auto effects = [](EggController* e) {
+    return std::make_pair(e->skeletonAnimation->gameObject()->activeSelf(), e->addSkeletonAnimation->gameObject()->activeSelf());
+  };
+  DropOverBasket();
+  stage->SpawnEgg({3, -3.6f, 0});  // beside the basket, just above the ground: it breaks
+  engine::Ref<EggController> caught, broken;
+  for (int i = 0; i < 240 && !(caught && broken); ++i) {
+    Frame();
+    for (auto* e : Eggs()) {
+      if (e->isCollected && !caught) caught = e;
+      if (e->isFailing && !broken) broken = e;
+    }
+    if (caught && broken) break;
+  }
+  ASSERT_TRUE(caught && broken);
+  Frame();
+  EXPECT_FALSE(caught->spriteRenderer->enabled()) << "the egg's picture goes";
+  EXPECT_EQ(effects(caught), std::make_pair(true, false)) << "the catch effect only";
+  EXPECT_EQ(caught->skeletonAnimation->AnimationState()->GetCurrent(0)->Animation()->Name(), "egg_collect");
+  EXPECT_EQ(OneShotsOf(data->eggCollectSound), 1);
+  EXPECT_FALSE(broken->spriteRenderer->enabled());
+  EXPECT_EQ(effects(broken), std::make_pair(true, true)) << "the break and the miss";
+  EXPECT_EQ(OneShotsOf(data->eggBreakSound), 1);
+  Seconds(0.7);  // every effect animation (at most 0.6 s) has completed
+  EXPECT_EQ(effects(caught), std::make_pair(false, false));
+  EXPECT_EQ(effects(broken), std::make_pair(false, false));
+  EXPECT_EQ(stage->eggsCollected, 1);
+}
+
+TEST_F(EggCatchTest, TheCountdownPopsEachNumberThenGoAndCompletesOnce) {
+  GameObject* canvas = Obj("Canvas");
+  GameObject* panel = engine::GameObject::CreateUI("Panel", canvas->transform());
+  panel->SetActive(false);
+  auto* text = engine::GameObject::CreateUI("Text", panel->transform())->AddComponent<engine::Text>();
+  auto* countdown = canvas->AddComponent<CountdownUI>();
+  countdown->countdownText = text;
+  countdown->countdownPanel = panel;
+  int done = 0;
+  countdown->StartCountdown([&] { ++done; });
+  EXPECT_TRUE(panel->activeSelf());
+  struct Seen {
+    double at;
+    const char* text;
+  } seen[] = {{0.55, "3"}, {1.35, "2"}, {2.15, "1"}, {2.95, "GO!"}, {3.65, "GO!"}};
+  double now = 0;
+  for (const Seen& s : seen) {
+    Seconds(s.at - now);
+    now = s.at;
+    SCOPED_TRACE(s.at);
+    EXPECT_EQ(text->text, s.text);
+    EXPECT_EQ(done, 0);
+  }
+  EXPECT_NEAR(text->transform()->localScale().x, 1, 0.01f) << "popped in";
+  Seconds(0.1);
+  EXPECT_EQ(done, 1) << "3.7 s after the start";
+  EXPECT_FALSE(panel->activeSelf());
+  Seconds(2);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(EggCatchTest, WithoutACountdownTheGameStartsAtOnce) {
   Build(false, 0);
   EXPECT_TRUE(stage->isGameActive);
