@@ -10,6 +10,7 @@
 #include "cooking/RollObjectItem.h"
 #include "cooking/ShowStepEmojiController.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "sequence/AnimFoodFloating.h"
 #include "support/LevelPlayTest.h"
@@ -91,6 +92,7 @@ TEST_F(EggSheetLevelsTest, Level25CatchSixEggsAndTheOmeletteFloats) {
 }
 
 TEST_F(EggSheetLevelsTest, Level25MissedEggsLeaveTheStageRunning) {
+  engine::Random::InitState(3);
   ASSERT_TRUE(Load(25));
   auto* stage = Get<EggCatchTweenSequence>("Level25/Runner/Stage1");
   Move({-3.5f, -2.9f, 0});  // the basket waits at the far left
