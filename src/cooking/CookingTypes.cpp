@@ -1,8 +1,17 @@
 #include "cooking/CookingTypes.h"
 
+#include "cooking/AnimAppearance.h"
+#include "cooking/BasketController.h"
 #include "cooking/BottleController.h"
+#include "cooking/ChickenController.h"
+#include "cooking/ClickAds.h"
 #include "cooking/CookingProgress.h"
+#include "cooking/CountdownUI.h"
+#include "cooking/DigDirtRamen.h"
 #include "cooking/DraggableItemScoopAndPour.h"
+#include "cooking/EggCatchTweenSequence.h"
+#include "cooking/EggController.h"
+#include "cooking/EggPrefabData.h"
 #include "cooking/FadeSpriteByCookingProgress.h"
 #include "cooking/HoldAndMoveIn.h"
 #include "cooking/KnifeChop.h"
@@ -10,6 +19,9 @@
 #include "cooking/ParallelKnifeChopMulti.h"
 #include "cooking/PlayAnimPour.h"
 #include "cooking/PlayAnimSprinkle.h"
+#include "cooking/RollObject.h"
+#include "cooking/RollObjectItem.h"
+#include "cooking/ShowStepEmojiController.h"
 #include "cooking/SlidingPuzzleController.h"
 #include "cooking/SpriteSliceByCookingProgress.h"
 #include "cooking/StirObject.h"
@@ -47,6 +59,21 @@ void RegisterCookingTypes() {
   WaitForEndMinigame::StaticType();
   BottleController::StaticType();
   WaterSorting::StaticType();
+  // The egg-catch game.
+  EggCatchTweenSequence::StaticType();
+  EggController::StaticType();
+  EggPrefabData::StaticType();
+  ChickenController::StaticType();
+  BasketController::StaticType();
+  CountdownUI::StaticType();
+  // Food animations and the video-unlocked option.
+  AnimAppearance::StaticType();
+  ClickAds::StaticType();
+  // Sheet rolling, digging and the step emoji.
+  RollObject::StaticType();
+  RollObjectItem::StaticType();
+  DigDirtRamen::StaticType();
+  ShowStepEmojiController::StaticType();
 }
 
 }  // namespace game

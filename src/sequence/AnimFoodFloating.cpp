@@ -59,6 +59,14 @@ void AnimFoodFloating::StopFloatingAnimation() {
   }
 }
 
+void AnimFoodFloating::SetFloatingIntensity(float intensity) {
+  float k = engine::Mathf::Clamp01(intensity);
+  m_FloatingRange *= k;
+  m_RotationRange *= k;
+  m_HorizontalRange *= k;
+  if (gameObject()->activeInHierarchy()) StartFloatingAnimation();
+}
+
 bool AnimFoodFloating::IsFloating() const {
   return m_Vertical.IsActive() || m_Rotation.IsActive() || m_Horizontal.IsActive();
 }
@@ -73,7 +81,8 @@ void AnimFoodFloating::Reflect(engine::TypeBuilder<AnimFoodFloating>& t) {
       .Field("m_OriginPosition", &AnimFoodFloating::m_OriginPosition)
       .Field("m_OriginRotation", &AnimFoodFloating::m_OriginRotation)
       .Method("StartFloatingAnimation", &AnimFoodFloating::StartFloatingAnimation)
-      .Method("StopFloatingAnimation", &AnimFoodFloating::StopFloatingAnimation);
+      .Method("StopFloatingAnimation", &AnimFoodFloating::StopFloatingAnimation)
+      .Method("SetFloatingIntensity", &AnimFoodFloating::SetFloatingIntensity);
 }
 
 ENGINE_REGISTER(AnimFoodFloating)

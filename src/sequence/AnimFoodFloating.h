@@ -32,6 +32,10 @@ class AnimFoodFloating : public engine::Script {
   void StartFloatingAnimation();
   // Kills the sequences where they are; the object keeps its current pose.
   void StopFloatingAnimation();
+  // Tones the motion down: the intensity, limited to 0..1, multiplies the
+  // three ranges (repeated calls multiply again; durations stay); an object
+  // active in the hierarchy restarts its sequences with them.
+  void SetFloatingIntensity(float intensity);
   // Any of the three sequences is alive.
   bool IsFloating() const;
 
