@@ -9,6 +9,17 @@
 #include "cooking/ParallelKnifeChopMulti.h"
 #include "cooking/PlayAnimPour.h"
 #include "cooking/PlayAnimSprinkle.h"
+#include "cooking/CupCream.h"
+#include "cooking/RollCream.h"
+#include "cooking/RollCreamController.h"
+#include "cooking/RollCreamCutting.h"
+#include "cooking/RollCreamDragItem.h"
+#include "cooking/RollCreamDragItemController.h"
+#include "cooking/RollCreamDraggableItem.h"
+#include "cooking/RollCreamHandle.h"
+#include "cooking/RollCreamKnife.h"
+#include "cooking/RollCreamMixMilk.h"
+#include "cooking/RollCreamRolling.h"
 #include "cooking/SpriteSliceByCookingProgress.h"
 #include "cooking/StirObject.h"
 #include "mechanics/MechanicsTypes.h"
@@ -37,6 +48,17 @@ void RegisterCookingTypes() {
   DraggableItemScoopAndPour::StaticType();
   PlayAnimPour::StaticType();
   PlayAnimSprinkle::StaticType();
+  CupCream::StaticType();
+  RollCreamController::StaticType();
+  RollCreamDraggableItem::StaticType();
+  RollCreamDragItem::StaticType();
+  RollCreamDragItemController::StaticType();
+  RollCreamCutting::StaticType();
+  RollCream::StaticType();
+  RollCreamHandle::StaticType();
+  RollCreamMixMilk::StaticType();
+  RollCreamKnife::StaticType();
+  RollCreamRolling::StaticType();
 }
 
 }  // namespace game

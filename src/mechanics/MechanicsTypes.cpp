@@ -47,6 +47,7 @@
 #include "sequence/SequenceTypes.h"
 #include "mechanics/SetScratchCardMode.h"
 #include "mechanics/RemoveDragItem.h"
+#include "mechanics/ShowEmoji.h"
 
 namespace game {
 
@@ -104,6 +105,7 @@ void RegisterMechanicsTypes() {
   RoundProgressByDragProgress::StaticType();
   SetScratchCardMode::StaticType();
   RemoveDragItem::StaticType();
+  ShowEmoji::StaticType();
 }
 
 }  // namespace game
