@@ -95,8 +95,9 @@ TEST_F(RollIceCreamTest, TheBasePourPlaysWithTheOrdersSkinAndEndsInTheFruitPhase
   EXPECT_EQ(Track0(plate), "Pour_Cream");
   EXPECT_EQ(plate->Skeleton()->GetSkin()->Name(), game::RollCreamSkinName(ctl->m_CurrentCreamModel->m_CreamType));
   EXPECT_EQ(orderCup->m_Model, ctl->m_CurrentCreamModel);
-  Wait(1.1);
-  EXPECT_EQ(ctl->m_CurrentPhase, Phase::CreamBase) << "Pour_Cream lasts 1.2 s";
+  float pour = plate->skeletonDataAsset->FindAnimation("Pour_Cream")->Duration;
+  Wait(pour - 0.1);
+  EXPECT_EQ(ctl->m_CurrentPhase, Phase::CreamBase) << "until Pour_Cream ends";
   ASSERT_TRUE(WaitPhase(Phase::DropIngredient, 0.5));
   EXPECT_EQ(Track0(customer), "happy") << "every phase change cheers the customer";
 }
@@ -112,9 +113,9 @@ TEST_P(RollIceCreamFrameRateTest, AnOrderTakesTheSameStirAndRollTimeAtAnyFrameRa
   PlayOrder(&mix);
   ASSERT_TRUE(WaitUntil([&] { return ctl->m_IsDone; }, 6));
   EXPECT_EQ(phases, AllPhases(1));
-  // Mix_Milk (1.5 s) runs while the tool circles at 3 units/s, then 0.5 s
-  // and the 0.25 s phase change.
-  EXPECT_NEAR(mix, 2.25, 0.1);
+  // Mix_Milk runs while the tool circles at 3 units/s, then 0.5 s and the
+  // 0.25 s phase change.
+  EXPECT_NEAR(mix, plate->skeletonDataAsset->FindAnimation("Mix_Milk")->Duration + 0.75, 0.1);
   // A 2-unit strip rolled to 90 % at no more than 2 units/s.
   EXPECT_GE(rollEnd - rollStart, 0.9 - 0.05);
   EXPECT_LE(rollEnd - rollStart, 1.2);
