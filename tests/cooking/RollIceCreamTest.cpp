@@ -286,7 +286,20 @@ TEST_F(RollIceCreamTest, FlavoursNameTheirSkins) {
   EXPECT_EQ(ErrorLines(), 0) << "every skin exists in the shipped plate";
 }
 
-TEST_F(RollIceCreamTest, ShelfCupsShowOnlyTheOrdersTheyHaveAndOneOrderClosesOnTime) {
+TEST_F(RollIceCreamTest, ShelfCupsShowOnlyTheOrdersTheyHave) {
+  Build(3, 1);
+  ctl->StartNewCream();
+  auto first = ctl->m_CurrentCreamModel;
+  EXPECT_EQ(shelf[0]->m_Model, first);
+  for (int i = 1; i < 3; ++i) {
+    ctl->m_CreamIndex = i;
+    ctl->StartNewCream();
+    EXPECT_EQ(shelf[0]->m_Model, first) << "order " << i << " has no shelf cup";
+  }
+  EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(RollIceCreamTest, TheLastOrdersHandOverClosesTheBubbleAndEndsTheStep) {
   Build(1, 0);
   StartStep();
   ASSERT_TRUE(WaitUntil([&] { return ctl->m_CurrentCreamModel != nullptr; }, 1));
@@ -348,6 +361,24 @@ TEST_F(RollIceCreamTest, AToolReturnsHomeUnlessPickedUpAgain) {
   knife->gameObject()->SetActive(true);
   Wait(1);
   EXPECT_EQ(knife->transform()->position(), home) << "re-enabled, it goes home";
+}
+
+TEST_F(RollIceCreamTest, AToolWithoutSnapBackIsRaisedWhileCarriedAndRestoredWhenReEnabled) {
+  Build(2, 2);
+  auto* r = milk->GetComponent<engine::SpriteRenderer>();
+  milk->snapToBasePos = false;
+  milk->m_ListSpriteRender = {r};
+  milk->RecordFeedback();
+  Carry(milk, {0, -2, 0});
+  EXPECT_EQ(r->sortingOrder, 110) << "raised by 100 while carried";
+  milk->gameObject()->SetActive(false);  // hidden mid-drag, as a pour does
+  milk->ReleaseItem();
+  Release({0, -2, 0});
+  Step();
+  milk->gameObject()->SetActive(true);
+  EXPECT_EQ(r->sortingOrder, 10) << "re-enabled, its sorting order is back";
+  Wait(1);
+  EXPECT_EQ(At(milk), (Vector3{0, -2, 0})) << "and it stays where it was left";
 }
 
 TEST_F(RollIceCreamTest, TheRollIsCappedAtTwoUnitsASecondAndCompletesPastNinetyPercent) {
