@@ -492,3 +492,63 @@ TEST_F(RollIceCreamTest, ShowEmojiPopsInForItsTimeAfterItsDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Template data that does not fit: each case is logged naming the field and
+// the game goes on.
+TEST_F(RollIceCreamTest, ShortTemplateListsAndAnEmptyStripAreReportedAndSurvived) {
+  Build(2, 2);
+  auto errors = [&](const std::string& field) {
+    int n = 0;
+    for (auto& l : log.lines())
+      if (l.type == engine::LogType::Error && l.message.find(field) != std::string::npos) ++n;
+    return n;
+  };
+  {
+    SCOPED_TRACE("flavour sprites missing");
+    ctl->m_ListRollCreamSprite.resize(2);
+    cup->m_ListRollCreamSprite.resize(2);
+    station->m_ListRollCreamSprite.resize(2);
+    ctl->SetSkin(RollCreamType::Mango);
+    cup->ApplyCreamType(RollCreamType::Mango);
+    EXPECT_EQ(errors("m_ListRollCreamSprite"), 3);
+    EXPECT_EQ(plate->Skeleton()->GetSkin()->Name(), "mango") << "the rest of the skin change happens";
+  }
+  {
+    SCOPED_TRACE("three toppings instead of five");
+    GameObject* go = Obj("Items");
+    go->SetActive(false);
+    auto* c = go->AddComponent<game::RollCreamDragItemController>();
+    c->m_RollCreamController = ctl;
+    c->m_ListDragPhasePickTopping.assign(toppingItems.begin(), toppingItems.begin() + 3);
+    go->SetActive(true);
+    EXPECT_EQ(errors("m_ListDragPhasePickTopping"), 1);
+    EnterPhase(Phase::PickTopping, {true, true, true, true, true});
+    c->LoadActiveAction(Phase::PickTopping);
+    EXPECT_EQ(c->ActiveCount(), 3u) << "the toppings that exist";
+  }
+  {
+    SCOPED_TRACE("a strip with no height");
+    GameObject* st = Obj("FlatStation");
+    st->SetActive(false);
+    auto* r = st->AddComponent<game::RollCream>();
+    auto* strip = Picture(Child(st, "Strip"));
+    strip->drawMode = engine::SpriteDrawMode::Sliced;
+    strip->size = {1, 0};
+    r->m_Cream = strip;
+    r->m_CreamRoll = Picture(Child(st, "Roll"));
+    st->SetActive(true);
+    EXPECT_EQ(errors("no drawn height"), 1);
+    r->ResetRollCream();
+    EXPECT_EQ(r->m_CreamRoll->transform()->localScale().y, 1.f) << "no division by zero: nothing left to roll";
+    int ended = 0;
+    r->onEndTrigger = [&](game::RollCream*) { ++ended; };
+    r->StartRoll();
+    Move({0, 5, 0});
+    Wait(0.1);
+    EXPECT_EQ(ended, 1) << "it completes at the first pull";
+  }
+}
+
+}  // namespace
