@@ -7,6 +7,7 @@
 #include "cooking/ClickAds.h"
 #include "cooking/CookingProgress.h"
 #include "cooking/CountdownUI.h"
+#include "cooking/CupCream.h"
 #include "cooking/DigDirtRamen.h"
 #include "cooking/DraggableItemScoopAndPour.h"
 #include "cooking/EggCatchTweenSequence.h"
@@ -19,6 +20,16 @@
 #include "cooking/ParallelKnifeChopMulti.h"
 #include "cooking/PlayAnimPour.h"
 #include "cooking/PlayAnimSprinkle.h"
+#include "cooking/RollCream.h"
+#include "cooking/RollCreamController.h"
+#include "cooking/RollCreamCutting.h"
+#include "cooking/RollCreamDragItem.h"
+#include "cooking/RollCreamDragItemController.h"
+#include "cooking/RollCreamDraggableItem.h"
+#include "cooking/RollCreamHandle.h"
+#include "cooking/RollCreamKnife.h"
+#include "cooking/RollCreamMixMilk.h"
+#include "cooking/RollCreamRolling.h"
 #include "cooking/RollObject.h"
 #include "cooking/RollObjectItem.h"
 #include "cooking/ShowStepEmojiController.h"
@@ -74,6 +85,17 @@ void RegisterCookingTypes() {
   RollObjectItem::StaticType();
   DigDirtRamen::StaticType();
   ShowStepEmojiController::StaticType();
+  CupCream::StaticType();
+  RollCreamController::StaticType();
+  RollCreamDraggableItem::StaticType();
+  RollCreamDragItem::StaticType();
+  RollCreamDragItemController::StaticType();
+  RollCreamCutting::StaticType();
+  RollCream::StaticType();
+  RollCreamHandle::StaticType();
+  RollCreamMixMilk::StaticType();
+  RollCreamKnife::StaticType();
+  RollCreamRolling::StaticType();
 }
 
 }  // namespace game

@@ -62,6 +62,7 @@
 #include "mechanics/HandTutNoSequenceNeeded.h"
 #include "mechanics/HandTutNoSequenceOffline.h"
 #include "mechanics/HintLine.h"
+#include "mechanics/ShowEmoji.h"
 
 namespace game {
 
@@ -134,6 +135,7 @@ void RegisterMechanicsTypes() {
   HandTutNoSequenceNeeded::StaticType();
   HandTutNoSequenceOffline::StaticType();
   HintLine::StaticType();
+  ShowEmoji::StaticType();
 }
 
 }  // namespace game
