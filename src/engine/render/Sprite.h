@@ -1,7 +1,7 @@
 #pragma once
 // A sprite: a rectangle of a texture with a pivot, a pixels-per-unit scale
 // and a 9-slice border. Loaded from "<path>.png" or from a procedural
-// declaration "<path>.sprite.json" (see SpriteAssets.cpp for the format):
+// declaration "<path>.sprite.json" (see ProceduralSprite.h for the format):
 //   Resources::Load<Sprite>("Images/Level/bowl")
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
