@@ -15,9 +15,13 @@ namespace engine {
 
 struct Color32 {
   uint8_t r = 0, g = 0, b = 0, a = 0;
+  // Clear black.
   constexpr Color32() = default;
+  // From 0..255 channels.
   constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
+  // A float colour rounded to 0..255 channels.
   static Color32 From(const Color& c);
+  // The colour as 0..1 floats.
   Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
   bool operator==(const Color32&) const = default;
 };
@@ -27,25 +31,32 @@ class Texture2D : public Asset {
   Texture2D() = default;
   Texture2D(int width, int height, Color32 fill = {});
 
+  // Size in pixels.
   int width() const { return m_Width; }
   int height() const { return m_Height; }
   // Drops the content; every pixel becomes `fill`.
   void Resize(int width, int height, Color32 fill = {});
+  // Sets every pixel to `c`.
   void Fill(Color32 c);
 
   // y up from the bottom row. Out-of-range reads answer clear; writes are
   // ignored.
   Color32 GetPixel32(int x, int y) const;
+  // GetPixel32 as a float colour.
   Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+  // SetPixel32 from a float colour.
   void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
+  // Writes pixel (x, y); out of range is ignored.
   void SetPixel32(int x, int y, Color32 c);
   // Pointer to the pixel (x, y) (y up); rows are `width()` apart, and the
   // row above is at a lower address.
   Color32* PixelPtr(int x, int y) { return &m_Pixels[Index(x, y)]; }
+  // The same, read-only.
   const Color32* PixelPtr(int x, int y) const { return &m_Pixels[Index(x, y)]; }
 
   // Every pixel, top row first.
   std::vector<Color32>& pixels() { return m_Pixels; }
+  // Every pixel, read-only.
   const std::vector<Color32>& pixels() const { return m_Pixels; }
 
   // Replaces the content with a decoded PNG (or any format stb_image reads).
