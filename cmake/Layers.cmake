@@ -1,5 +1,7 @@
 # game_layer(NAME DIRS <folders...> REGISTER <function> [DEPS libs...])
-# One static library per layer, built from every .cpp under its folders.
+# One library per layer, built from every .cpp under its folders: static,
+# or shared when GAME_SHARED_LAYERS is on (the sanitizer builds, whose
+# static test programs would each carry a copy of every layer).
 # REGISTER names the layer's type-registration function (declared in
 # "<first folder>/<Name>Types.h"), which programs linking the layer call.
 function(game_layer NAME)
@@ -9,7 +11,11 @@ function(game_layer NAME)
     file(GLOB_RECURSE _dir_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp")
     list(APPEND _srcs ${_dir_srcs})
   endforeach()
-  add_library(${NAME} STATIC ${_srcs})
+  if(GAME_SHARED_LAYERS)
+    add_library(${NAME} SHARED ${_srcs})
+  else()
+    add_library(${NAME} STATIC ${_srcs})
+  endif()
   target_include_directories(${NAME} PUBLIC ${GAME_SOURCE_DIR}/src)
   target_link_libraries(${NAME} PUBLIC ${L_DEPS})
   target_compile_definitions(${NAME} PUBLIC GAME_ASSETS_DIR="${GAME_ASSETS_DIR}")
