@@ -7,6 +7,7 @@
 
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderContextInternal.h"
+#include "engine/render/ResampleCache.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -178,6 +179,82 @@ struct RowScratch {
   std::vector<int32_t>& queue;
 };
 
+// The filtered colours of one row's n pixels from texel (sx, sy) on, into
+// out[0, n) (room for n rounded up to eight).
+void FilterRow(const TexturedQuad& q, const detail::BilinearSource& source, bool spans, int32_t sx, int32_t sy, int n,
+               const uint32_t* tint, Color32* out) {
+  if (spans) {
+    detail::SampleBilinearSpan(source, sx, sy, q.dsx, q.dsy, n, tint, reinterpret_cast<uint32_t*>(out));
+    return;
+  }
+  for (int i = 0; i < n; ++i, sx += q.dsx, sy += q.dsy) {
+    Color32 t = q.sampler->Sample32(sx, sy);
+    if (tint) {
+      t = {static_cast<uint8_t>(t.r * tint[0] >> 8), static_cast<uint8_t>(t.g * tint[1] >> 8),
+           static_cast<uint8_t>(t.b * tint[2] >> 8), static_cast<uint8_t>(t.a * tint[3] >> 8)};
+    }
+    out[i] = t;
+  }
+}
+
+// A filtered quad through the resample cache: true, with the pixels
+// drawn, when the cache drew it (from colours kept before, or filtered now
+// and kept); false when this is the first sight of the draw.
+bool DrawKept(const TexturedQuad& q, Texture2D& target, const Tint& tint, uint64_t& drawn) {
+  detail::ResampleKey key{};
+  key.stamp = q.tex->contentStamp();
+  key.srcX = q.src.x;
+  key.srcY = q.src.y;
+  key.srcW = q.src.width;
+  key.srcH = q.src.height;
+  key.ox = q.O.x;
+  key.oy = q.O.y;
+  key.iux = q.iux;
+  key.iuy = q.iuy;
+  key.ivx = q.ivx;
+  key.ivy = q.ivy;
+  key.y0 = q.y0;
+  key.y1 = q.y1;
+  key.bx0 = q.bx0;
+  key.bx1 = q.bx1;
+  key.dsx = q.dsx;
+  key.dsy = q.dsy;
+  const uint32_t factors[4] = {tint.r, tint.g, tint.b, tint.a};
+  std::memcpy(key.tint, factors, sizeof factors);
+  bool fill = false;
+  std::shared_ptr<detail::ResampleEntry> e = detail::ResampleLookup(key, fill);
+  if (!e) return false;
+  const int nRows = q.y1 - q.y0;
+  if (fill) {
+    e->rows.resize(static_cast<size_t>(nRows));
+    detail::QuadRowSpans(q.Rows(), q.y0, nRows, e->rows.data());
+    size_t total = 0;
+    for (const detail::RowSpan& r : e->rows) total += static_cast<size_t>(std::max(0, r.x1 - r.x0));
+    e->colours.resize(total + 8);
+    const Color32* data = q.tex->pixels().data();
+    const detail::BilinearSource source{reinterpret_cast<const uint32_t*>(data), q.tex->width(), q.tex->height(),
+                                        q.minX, q.maxX, q.minY, q.maxY};
+    const bool spans = detail::SpanSamplerHandles(source);
+    size_t at = 0;
+    for (const detail::RowSpan& r : e->rows) {
+      if (r.x0 >= r.x1) continue;
+      FilterRow(q, source, spans, r.sx, r.sy, r.x1 - r.x0, tint.identity ? nullptr : factors, e->colours.data() + at);
+      at += static_cast<size_t>(r.x1 - r.x0);
+    }
+    detail::ResampleCommit(key, e);
+  }
+  size_t at = 0;
+  drawn = 0;
+  for (int r = 0; r < nRows; ++r) {
+    const detail::RowSpan& span = e->rows[static_cast<size_t>(r)];
+    if (span.x0 >= span.x1) continue;
+    const int n = span.x1 - span.x0;
+    drawn += BlendRow(target.PixelPtr(span.x0, q.y0 + r), e->colours.data() + at, n);
+    at += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 template <bool Smooth, bool Tinted>
 uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& tint, const RowScratch& rs) {
   std::vector<Color32>& scratch = rs.row;
@@ -287,6 +364,11 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
   if (!st && !filled && sink.grey == 0 && !tex.repeat) {
     const bool tinted = !sink.tint.identity;
     const RowScratch scratch{m_Row, m_Spans, m_Blocks, m_Queue};
+    uint64_t kept = 0;
+    if (smooth && DrawKept(q, *m_Target, sink.tint, kept)) {
+      m_PixelsDrawn += kept;
+      return;
+    }
     if (smooth)
       m_PixelsDrawn += tinted ? TexturedRowsFast<true, true>(q, *m_Target, sink.tint, scratch)
                               : TexturedRowsFast<true, false>(q, *m_Target, sink.tint, scratch);
