@@ -14,9 +14,11 @@ static_assert(sizeof(ResampleKey) == 8 + 10 * 4 + 6 * 4 + 4 * 4, "the key has no
 
 struct KeyHash {
   size_t operator()(const ResampleKey& k) const {
-    const auto* p = reinterpret_cast<const unsigned char*>(&k);
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < sizeof k; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    static_assert(sizeof k % 8 == 0);
+    uint64_t w[sizeof k / 8];
+    std::memcpy(w, &k, sizeof k);
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint64_t v : w) h = (h ^ v) * 0xff51afd7ed558ccdull, h ^= h >> 32;
     return static_cast<size_t>(h);
   }
 };
@@ -38,7 +40,9 @@ struct Cache {
   size_t bytes = 0;
   uint64_t hits = 0, fills = 0;
 
-  static size_t Bytes(const ResampleEntry& e) { return e.colours.size() * sizeof(Color32); }
+  static size_t Bytes(const ResampleEntry& e) {
+    return e.colours.size() * sizeof(Color32) + e.runs.size() * sizeof(ResampleRun);
+  }
 
   void Drop(decltype(map)::iterator it) {
     if (it->second->filled) bytes -= Bytes(*it->second);

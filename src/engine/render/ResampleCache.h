@@ -24,10 +24,18 @@ struct ResampleKey {
   uint32_t tint[4];                      // 0..256 factors (256: none)
 };
 
-// One kept draw: each row's span and the straight-alpha colours of every
-// span, row after row.
+// A run of one kept row: colours [at, at + n) go to pixels [x, x + n) of
+// the row; opaque runs are copied, clear ones skipped, others blended.
+struct ResampleRun {
+  enum Kind : uint8_t { Opaque, Clear, Mixed };
+  int32_t row, x, n;
+  uint32_t at;
+  Kind kind;
+};
+
+// One kept draw: the runs of every row and their straight-alpha colours.
 struct ResampleEntry {
-  std::vector<RowSpan> rows;
+  std::vector<ResampleRun> runs;
   std::vector<Color32> colours;
   bool filled = false;
   bool filling = false;  // handed to a caller to fill

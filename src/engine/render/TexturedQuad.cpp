@@ -224,33 +224,59 @@ bool DrawKept(const TexturedQuad& q, Texture2D& target, const Tint& tint, uint64
   bool fill = false;
   std::shared_ptr<detail::ResampleEntry> e = detail::ResampleLookup(key, fill);
   if (!e) return false;
-  const int nRows = q.y1 - q.y0;
   if (fill) {
-    e->rows.resize(static_cast<size_t>(nRows));
-    detail::QuadRowSpans(q.Rows(), q.y0, nRows, e->rows.data());
+    const int nRows = q.y1 - q.y0;
+    std::vector<detail::RowSpan> rows(static_cast<size_t>(nRows));
+    detail::QuadRowSpans(q.Rows(), q.y0, nRows, rows.data());
     size_t total = 0;
-    for (const detail::RowSpan& r : e->rows) total += static_cast<size_t>(std::max(0, r.x1 - r.x0));
+    for (const detail::RowSpan& r : rows) total += static_cast<size_t>(std::max(0, r.x1 - r.x0));
     e->colours.resize(total + 8);
     const Color32* data = q.tex->pixels().data();
     const detail::BilinearSource source{reinterpret_cast<const uint32_t*>(data), q.tex->width(), q.tex->height(),
                                         q.minX, q.maxX, q.minY, q.maxY};
     const bool spans = detail::SpanSamplerHandles(source);
-    size_t at = 0;
-    for (const detail::RowSpan& r : e->rows) {
-      if (r.x0 >= r.x1) continue;
-      FilterRow(q, source, spans, r.sx, r.sy, r.x1 - r.x0, tint.identity ? nullptr : factors, e->colours.data() + at);
-      at += static_cast<size_t>(r.x1 - r.x0);
+    uint32_t at = 0;
+    for (int r = 0; r < nRows; ++r) {
+      const detail::RowSpan& span = rows[static_cast<size_t>(r)];
+      if (span.x0 >= span.x1) continue;
+      const int n = span.x1 - span.x0;
+      Color32* c = e->colours.data() + at;
+      FilterRow(q, source, spans, span.sx, span.sy, n, tint.identity ? nullptr : factors, c);
+      // Runs of at least kRun opaque or clear colours; the rest blend.
+      constexpr int kRun = 16;
+      auto kindAt = [&](int i) {
+        return c[i].a == 255 ? detail::ResampleRun::Opaque
+                             : (c[i].a == 0 ? detail::ResampleRun::Clear : detail::ResampleRun::Mixed);
+      };
+      int i = 0;
+      while (i < n) {
+        auto kind = kindAt(i);
+        int j = i + 1;
+        while (j < n && kindAt(j) == kind) ++j;
+        if (kind != detail::ResampleRun::Mixed && j - i < kRun) kind = detail::ResampleRun::Mixed;
+        auto& runs = e->runs;
+        if (kind == detail::ResampleRun::Mixed && !runs.empty() && runs.back().row == r &&
+            runs.back().kind == detail::ResampleRun::Mixed && runs.back().x + runs.back().n == span.x0 + i)
+          runs.back().n += j - i;
+        else
+          runs.push_back({r, span.x0 + i, j - i, at + static_cast<uint32_t>(i), kind});
+        i = j;
+      }
+      at += static_cast<uint32_t>(n);
     }
     detail::ResampleCommit(key, e);
   }
-  size_t at = 0;
   drawn = 0;
-  for (int r = 0; r < nRows; ++r) {
-    const detail::RowSpan& span = e->rows[static_cast<size_t>(r)];
-    if (span.x0 >= span.x1) continue;
-    const int n = span.x1 - span.x0;
-    drawn += BlendRow(target.PixelPtr(span.x0, q.y0 + r), e->colours.data() + at, n);
-    at += static_cast<size_t>(n);
+  for (const detail::ResampleRun& run : e->runs) {
+    if (run.kind == detail::ResampleRun::Clear) continue;
+    Color32* d = target.PixelPtr(run.x, q.y0 + run.row);
+    const Color32* c = e->colours.data() + run.at;
+    if (run.kind == detail::ResampleRun::Opaque) {
+      std::memcpy(d, c, static_cast<size_t>(run.n) * sizeof(Color32));
+      drawn += static_cast<uint64_t>(run.n);
+    } else {
+      drawn += BlendRow(d, c, run.n);
+    }
   }
   return true;
 }
