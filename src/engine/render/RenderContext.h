@@ -195,10 +195,9 @@ class RenderContext {
   std::vector<Rect> m_ClipStack;
   std::vector<uint8_t> m_Stencil;  // top row first, like the pixels
   std::vector<Color32> m_Row;      // scratch: one row of source colours
-  // Scratch of whole-quad filtering: row spans, the source's block map and
-  // the queue of pixels filtered last.
+  // Scratch of whole-quad filtering: row spans and the queue of pixels
+  // filtered last (block maps are kept per texture, see ResampleCache.h).
   std::vector<detail::RowSpan> m_Spans;
-  std::vector<uint32_t> m_Blocks;
   std::vector<int32_t> m_Queue;
   uint64_t m_PixelsDrawn = 0;
 };

@@ -159,4 +159,51 @@ ResampleCacheStats GetResampleCacheStats() {
   return {c.hits, c.fills, c.map.size(), c.bytes};
 }
 
+namespace {
+struct BlockMaps {
+  struct Entry {
+    uint64_t stamp;
+    int minX, maxX, minY, maxY;
+    std::shared_ptr<const std::vector<uint32_t>> map;
+    uint64_t lastUse;
+  };
+  std::mutex mutex;
+  std::vector<Entry> entries;  // few: the textures drawn through whole-quad filtering
+  size_t bytes = 0;
+  uint64_t tick = 0;
+};
+BlockMaps& TheBlockMaps() {
+  static BlockMaps* m = new BlockMaps();  // lives for the whole run
+  return *m;
+}
+}  // namespace
+
+std::shared_ptr<const std::vector<uint32_t>> KeptBlockMap(uint64_t stamp, const BilinearSource& src) {
+  BlockMaps& m = TheBlockMaps();
+  {
+    std::lock_guard lock(m.mutex);
+    for (auto& e : m.entries)
+      if (e.stamp == stamp && e.minX == src.minX && e.maxX == src.maxX && e.minY == src.minY && e.maxY == src.maxY) {
+        e.lastUse = ++m.tick;
+        return e.map;
+      }
+  }
+  auto map = std::make_shared<std::vector<uint32_t>>();
+  BuildBlockMap(src, *map);
+  const size_t size = map->size() * sizeof(uint32_t);
+  std::lock_guard lock(m.mutex);
+  if (size > kBlockMapBudget) return map;
+  constexpr size_t kMaxBlockMaps = 64;
+  m.entries.push_back({stamp, src.minX, src.maxX, src.minY, src.maxY, map, ++m.tick});
+  m.bytes += size;
+  while (m.bytes > kBlockMapBudget || m.entries.size() > kMaxBlockMaps) {
+    auto oldest = m.entries.begin();
+    for (auto it = m.entries.begin(); it != m.entries.end(); ++it)
+      if (it->lastUse < oldest->lastUse) oldest = it;
+    m.bytes -= oldest->map->size() * sizeof(uint32_t);
+    m.entries.erase(oldest);
+  }
+  return map;
+}
+
 }  // namespace engine::detail

@@ -68,4 +68,12 @@ ResampleCacheStats GetResampleCacheStats();
 // The most colour bytes held at once; older draws are dropped past it.
 constexpr size_t kResampleCacheBudget = size_t{48} << 20;
 
+// The block map (BuildBlockMap) of a texture's source bounds, built once
+// per content stamp and kept while it is drawn: a texture drawn again
+// unchanged, at any transform, does not map its blocks again. The answer
+// stays valid while held.
+std::shared_ptr<const std::vector<uint32_t>> KeptBlockMap(uint64_t stamp, const BilinearSource& src);
+// Block maps past this many bytes drop the least recently used.
+constexpr size_t kBlockMapBudget = size_t{16} << 20;
+
 }  // namespace engine::detail

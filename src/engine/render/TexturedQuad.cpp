@@ -175,7 +175,6 @@ struct TexturedQuad {
 struct RowScratch {
   std::vector<Color32>& row;
   std::vector<detail::RowSpan>& spans;
-  std::vector<uint32_t>& blocks;
   std::vector<int32_t>& queue;
 };
 
@@ -305,8 +304,8 @@ uint64_t TexturedRowsFast(const TexturedQuad& q, Texture2D& target, const Tint& 
     for (int r = 0; r < nRows; ++r) total += std::max(0, rs.spans[static_cast<size_t>(r)].x1 - rs.spans[static_cast<size_t>(r)].x0);
     const int64_t cells = static_cast<int64_t>(q.maxX - q.minX + 1) * (q.maxY - q.minY + 1);
     if (total > 0 && cells <= 2 * total) {
-      detail::BuildBlockMap(source, rs.blocks);
-      return detail::SampleBilinearRows(source, rs.blocks, rs.spans.data(), nRows, q.dsx, q.dsy,
+      const auto blocks = detail::KeptBlockMap(q.tex->contentStamp(), source);
+      return detail::SampleBilinearRows(source, *blocks, rs.spans.data(), nRows, q.dsx, q.dsy,
                                         Tinted ? tintFactors : nullptr,
                                         reinterpret_cast<uint32_t*>(target.PixelPtr(0, q.y0)), -target.width(),
                                         rs.queue);
@@ -389,7 +388,7 @@ void RenderContext::RasterTexture(const Texture2D& tex, const Rect& s, const Mat
   const bool filled = fill.method != ImageFill::Method::None;
   if (!st && !filled && sink.grey == 0 && !tex.repeat) {
     const bool tinted = !sink.tint.identity;
-    const RowScratch scratch{m_Row, m_Spans, m_Blocks, m_Queue};
+    const RowScratch scratch{m_Row, m_Spans, m_Queue};
     uint64_t kept = 0;
     if (smooth && DrawKept(q, *m_Target, sink.tint, kept)) {
       m_PixelsDrawn += kept;

@@ -125,6 +125,28 @@ TEST_F(ResampleCache, ChangedTexturesAreFilteredAgain) {
   }
 }
 
+// Filtered afresh each time, a changed texture is not drawn with the block
+// map kept for its old pixels.
+TEST_F(ResampleCache, BlockMapsFollowTheTexture) {
+  detail::SetResampleCacheEnabled(false);
+  auto sprite = SoftStar();
+  const Draw turned{30, {1, 1}};
+  for (int i = 0; i < 2; ++i) Frame(*sprite, turned);
+  // A texel inside the star's one-colour middle, then a whole new colour.
+  const std::function<void(Texture2D&)> changes[] = {
+      [](Texture2D& t) { t.SetPixel32(32, 22, Color32(0, 255, 0, 255)); },
+      [](Texture2D& t) { t.Fill(Color32(10, 200, 10, 255)); },
+  };
+  for (auto& change : changes) {
+    change(*sprite->texture);
+    // The row-by-row sampler, which maps no blocks, gives the same pixels.
+    detail::LimitSpanSampler(detail::SpanSamplerKind::Avx2);
+    const Texture2D rowByRow = Frame(*sprite, turned);
+    detail::LimitSpanSampler(detail::SpanSamplerKind::Best);
+    EXPECT_EQ(Frame(*sprite, turned).pixels(), rowByRow.pixels());
+  }
+}
+
 TEST_F(ResampleCache, ACopyKeepsItsStampUntilEitherChanges) {
   Texture2D a(8, 8, Color32(1, 2, 3, 255));
   const uint64_t sa = a.contentStamp();
