@@ -16,12 +16,17 @@
 #include "engine/core/World.h"
 #include "engine/render/ProceduralSprite.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ResampleCache.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
-static void BM_RenderFrame(benchmark::State& state) {
+// `keep`: with the resample cache, which draws a frame that does not change
+// from the colours filtered for the frame before.
+static void RenderFrame(benchmark::State& state, bool keep) {
   Debug::SetEchoToStderr(false);
+  detail::SetResampleCacheEnabled(keep);
+  detail::ClearResampleCache();
   Screen::SetResolution(540, 960);
   auto world = std::make_unique<World>();
   auto* cam = GameObject::Create("Main Camera");
@@ -76,15 +81,23 @@ static void BM_RenderFrame(benchmark::State& state) {
     rs.RenderCamera(Camera::main(), frame, true);
     benchmark::DoNotOptimize(frame.pixels().data());
   }
+  detail::SetResampleCacheEnabled(true);
 }
+// Every draw filtered afresh.
+static void BM_RenderFrame(benchmark::State& state) { RenderFrame(state, false); }
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(10)->Arg(25)->Unit(benchmark::kMillisecond);
+// The same unchanging frame with the resample cache.
+static void BM_RenderFrameKept(benchmark::State& state) { RenderFrame(state, true); }
+BENCHMARK(BM_RenderFrameKept)->Arg(25)->Unit(benchmark::kMillisecond);
 
 // One 64x64 procedural sprite drawn into a 256x256 target: the argument is
 // the rotation in degrees (0 copies texels, others filter). Items are the
 // pixels each draw writes, so items per second compare the cost of a pixel
 // of a rotated sprite with one of an unrotated sprite.
+// The resample cache is off: every draw filters.
 void DrawOneSprite(benchmark::State& state, ShapeSpec::Shape shape, Color tint) {
   Debug::SetEchoToStderr(false);
+  detail::SetResampleCacheEnabled(false);
   ShapeSpec s;
   s.shape = shape;
   s.width = s.height = 64;
@@ -103,6 +116,7 @@ void DrawOneSprite(benchmark::State& state, ShapeSpec::Shape shape, Color tint) 
   }
   state.counters["pixels"] = static_cast<double>(ctx.pixelsDrawn()) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<int64_t>(ctx.pixelsDrawn()));
+  detail::SetResampleCacheEnabled(true);
 }
 
 // A rounded square: opaque but for its anti-aliased rim.

@@ -18,6 +18,7 @@ class LabelFont {
   static constexpr const char* kDefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   // Switches the font file (loaded on next use).
   static void SetFontFile(const std::string& file);
+  // The font file in use.
   static const std::string& fontFile();
   // True when the font file loaded.
   static bool Available();

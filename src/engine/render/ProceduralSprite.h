@@ -35,13 +35,15 @@ struct ShapeSpec {
   float pixelsPerUnit = 100;
   Vector4 border;
 
+  // The shape named as in a declaration file ("roundedRect"); false when none is.
   static bool ShapeFromName(const std::string& name, Shape& out);
 };
 
 // Rasterises the shape (anti-aliased edges) with its outline and label.
 std::shared_ptr<Sprite> MakeProceduralSprite(const ShapeSpec& spec, const std::string& name = {});
 
-// Parses a sprite declaration; false with `error` naming the bad field.
-bool ParseShapeSpec(const std::string& jsonText, ShapeSpec& out, std::string& error);
+// Reads a sprite declaration through the reflection reader; false with
+// `error` naming `source` (the file) and the bad field.
+bool ParseShapeSpec(const std::string& jsonText, const std::string& source, ShapeSpec& out, std::string& error);
 
 }  // namespace engine

@@ -23,9 +23,13 @@ namespace engine {
 struct Matrix2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+  // The map that leaves every point where it is.
   static Matrix2D Identity() { return {}; }
+  // Moves by (x, y).
   static Matrix2D Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
+  // Scales about the origin.
   static Matrix2D Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+  // Turns counter-clockwise about the origin.
   static Matrix2D Rotate(float degrees);
   // Translate * Rotate * Scale.
   static Matrix2D TRS(Vector2 t, float degrees, Vector2 s);
@@ -34,10 +38,15 @@ struct Matrix2D {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
             a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
+  // Maps a point.
   Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // Maps a direction (no translation).
   Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  // Area factor of the map; negative when it mirrors.
   float Determinant() const { return a * d - b * c; }
+  // The map undoing this one (all zeros when it is singular).
   Matrix2D Inverse() const;
+  // True without rotation or shear.
   bool IsAxisAligned() const { return b == 0 && c == 0; }
 };
 
@@ -87,8 +96,10 @@ struct DrawOptions {
 
 class RenderContext {
  public:
+  // Draws into `target`, which must outlive the context.
   explicit RenderContext(Texture2D& target);
 
+  // The texture being drawn into.
   Texture2D& target() { return *m_Target; }
   // World units to target pixels for world renderers (set by the render
   // system for the camera being drawn).
@@ -98,18 +109,23 @@ class RenderContext {
   // A stencil test (against 1) applied to draws whose options have none:
   // the render system sets it around renderers that interact with masks.
   StencilTest maskTest = StencilTest::None;
+  // Target size in pixels.
   int width() const { return m_Target->width(); }
   int height() const { return m_Target->height(); }
 
+  // Sets every pixel to `c` (no blending, no clip).
   void Clear(Color c);
 
   // Clip rectangles stack: each push intersects with the current one.
   void PushClipRect(const Rect& pixels);
+  // Back to the clip before the last push.
   void PopClipRect();
+  // The current clip in target pixels (the whole target without one).
   Rect clipRect() const;
 
   // The stencil buffer, the target's size, 0 after construction.
   void ClearStencil(uint8_t value = 0);
+  // The stencil value at pixel (x, y); 0 outside the target.
   uint8_t GetStencil(int x, int y) const;
 
   // Axis-aligned rectangle in target pixels.
@@ -141,6 +157,7 @@ class RenderContext {
   // A line with flat ends: thickness in pixels, colour and
   // thickness interpolated from a to b.
   void DrawLine(Vector2 a, Vector2 b, float thickness, Color color, const DrawOptions& opt = {});
+  // The same with thickness and colour changing from a to b.
   void DrawLine(Vector2 a, Vector2 b, float thicknessA, float thicknessB, Color colorA, Color colorB,
                 const DrawOptions& opt = {});
   // A filled convex polygon in target pixels (line joins, wedges).
@@ -178,10 +195,9 @@ class RenderContext {
   std::vector<Rect> m_ClipStack;
   std::vector<uint8_t> m_Stencil;  // top row first, like the pixels
   std::vector<Color32> m_Row;      // scratch: one row of source colours
-  // Scratch of whole-quad filtering: row spans, the source's block map and
-  // the queue of pixels filtered last.
+  // Scratch of whole-quad filtering: row spans and the queue of pixels
+  // filtered last (block maps are kept per texture, see ResampleCache.h).
   std::vector<detail::RowSpan> m_Spans;
-  std::vector<uint32_t> m_Blocks;
   std::vector<int32_t> m_Queue;
   uint64_t m_PixelsDrawn = 0;
 };

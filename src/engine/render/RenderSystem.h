@@ -25,14 +25,18 @@ class RenderSystem : public WorldSystem {
 
   // Renders every frame into an owned frame of Screen::width x height.
   void AttachSurface();
+  // Stops rendering frames; the last frame stays readable.
   void DetachSurface();
+  // True while frames are rendered.
   bool hasSurface() const { return m_Attached; }
   // The frame last rendered (empty before the first).
   const Texture2D& lastFrame() const { return m_Frame; }
+  // Frame count (Time::frameCount) of lastFrame(); -1 before the first.
   int64_t lastFrameNumber() const { return m_LastFrame; }
 
   // Overlays draw after the world, lower priority first; the handle removes it.
   int AddOverlay(int priority, Overlay draw);
+  // Removes the overlay AddOverlay answered `handle` for.
   void RemoveOverlay(int handle);
 
   // Draws the world as `camera` sees it into `target` (its own size); with
@@ -46,8 +50,11 @@ class RenderSystem : public WorldSystem {
   // Screen captures asked for this frame, written at its end.
   void RequestCapture(const std::string& file) { m_PendingFiles.push_back(file); }
 
+  // Renders the main camera's frame with overlays, when a surface is attached.
   void Render() override;
+  // Writes the captures asked for this frame.
   void EndOfFrame() override;
+  // Late within each phase: after the systems of lower order.
   int Order() const override { return 100; }
 
  private:

@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers this layer's types and loaders (once).
 void RegisterRenderTypes();
 }  // namespace engine

@@ -16,10 +16,15 @@ class RenderContext;  // the drawing surface of one frame (RenderContext.h)
 // always exists.
 class SortingLayer {
  public:
+  // Position of the named layer in drawing order; 0 when unknown.
   static int GetLayerValueFromName(const std::string& name);  // index; 0 when unknown
+  // The layer's id: its position in drawing order.
   static int NameToID(const std::string& name) { return GetLayerValueFromName(name); }
+  // The layer's name; "Default" for an unknown id.
   static std::string IDToName(int id);
+  // Declares the layers in drawing order ("Default" first when missing).
   static void SetLayers(std::vector<std::string> namesInOrder);
+  // Every layer name in drawing order.
   static const std::vector<std::string>& Layers();
 };
 
@@ -28,13 +33,17 @@ class Renderer : public Behaviour {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  // The drawing position of sortingLayerName.
   int sortingLayerID() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 
   // World-space axis-aligned bounds; zero-sized at the object when empty.
   virtual Bounds bounds() const;
+  // Draws the renderer into the frame (the render system calls it in order).
   virtual void Draw(RenderContext& /*ctx*/) {}
+  // True when enabled and active in the hierarchy.
   bool isVisible() const;
 
+  // Declares the template fields.
   static void Reflect(TypeBuilder<Renderer>& t);
 };
 

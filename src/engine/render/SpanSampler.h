@@ -50,6 +50,7 @@ struct BilinearSource {
 // one limited to AVX2 or to the per-pixel sampler: the pixels are the same
 // with each; tests compare them.
 enum class SpanSamplerKind { Best, Avx2, PerPixel };
+// Caps the sampler used from now on at `kind` (tests and benches).
 void LimitSpanSampler(SpanSamplerKind kind);
 // The sampler in use: Best when AVX-512 runs, else Avx2 or PerPixel.
 SpanSamplerKind ActiveSpanSampler();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
@@ -141,18 +142,13 @@ float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 }  // namespace
 
-bool ShapeSpec::ShapeFromName(const std::string& n, Shape& out) {
-  static const std::pair<const char*, Shape> names[] = {
-      {"rect", Shape::Rect},         {"roundedRect", Shape::RoundedRect}, {"circle", Shape::Circle},
-      {"ellipse", Shape::Ellipse},   {"triangle", Shape::Triangle},       {"diamond", Shape::Diamond},
-      {"star", Shape::Star},         {"heart", Shape::Heart},             {"capsule", Shape::Capsule}};
-  for (auto& [name, s] : names)
-    if (n == name) {
-      out = s;
-      return true;
-    }
-  return false;
-}
+ENGINE_ENUM(ShapeSpec::Shape, {ShapeSpec::Shape::Rect, "rect"}, {ShapeSpec::Shape::RoundedRect, "roundedRect"},
+            {ShapeSpec::Shape::Circle, "circle"}, {ShapeSpec::Shape::Ellipse, "ellipse"},
+            {ShapeSpec::Shape::Triangle, "triangle"}, {ShapeSpec::Shape::Diamond, "diamond"},
+            {ShapeSpec::Shape::Star, "star"}, {ShapeSpec::Shape::Heart, "heart"},
+            {ShapeSpec::Shape::Capsule, "capsule"})
+
+bool ShapeSpec::ShapeFromName(const std::string& n, Shape& out) { return EnumFromName(n, out); }
 
 std::shared_ptr<Sprite> MakeProceduralSprite(const ShapeSpec& s, const std::string& name) {
   int W = std::clamp(s.width, 1, 4096), H = std::clamp(s.height, 1, 4096);
@@ -205,122 +201,156 @@ std::shared_ptr<Sprite> MakeProceduralSprite(const ShapeSpec& s, const std::stri
   return sprite;
 }
 
-bool ParseShapeSpec(const std::string& text, ShapeSpec& out, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+// The fields of a ".sprite.json" file as the reflection reader sees them.
+// Wrappers mark what needs more than a plain field: a value given or not
+// (outline, label colour), a label given as text or as an object, a size
+// with bounds.
+struct SpriteFileSize {
+  int width = 100, height = 100;
+};
+struct SpriteFileColor {
+  bool set = false;
+  Color value = Color::black();
+};
+struct SpriteFileOutline {
+  bool set = false;
+  Color color = Color::black();
+  float width = 3;  // an outline without a width
+  static void Reflect(TypeBuilder<SpriteFileOutline>& t) {
+    t.Field("color", &SpriteFileOutline::color).Field("width", &SpriteFileOutline::width);
+  }
+};
+struct SpriteFileLabel {
+  std::string text;
+  SpriteFileColor color;
+  float size = 0;
+  static void Reflect(TypeBuilder<SpriteFileLabel>& t) {
+    t.Field("text", &SpriteFileLabel::text).Field("color", &SpriteFileLabel::color).Field("size", &SpriteFileLabel::size);
+  }
+};
+
+template <>
+struct FieldTraits<SpriteFileSize> {
+  static void Read(SpriteFileSize& v, const Json& j, LoadContext& ctx) {
+    Vector2 f;
+    FieldTraits<Vector2>::Read(f, j, ctx);
+    if (f.x < 1 || f.y < 1 || f.x > 4096 || f.y > 4096) ctx.Fail("each side must be 1..4096 pixels");
+    v.width = static_cast<int>(std::lround(f.x));
+    v.height = static_cast<int>(std::lround(f.y));
+  }
+  static Json Write(const SpriteFileSize& v) { return Json::array({v.width, v.height}); }
+  static void Clone(const SpriteFileSize& s, SpriteFileSize& d, CloneContext&) { d = s; }
+};
+template <>
+struct FieldTraits<SpriteFileColor> {
+  static void Read(SpriteFileColor& v, const Json& j, LoadContext& ctx) {
+    FieldTraits<Color>::Read(v.value, j, ctx);
+    v.set = true;
+  }
+  static Json Write(const SpriteFileColor& v) { return v.set ? FieldTraits<Color>::Write(v.value) : Json(); }
+  static void Clone(const SpriteFileColor& s, SpriteFileColor& d, CloneContext&) { d = s; }
+};
+// The record reader itself, reached through the outline's own field so its
+// `set` mark follows a successful read.
+template <>
+struct FieldTraits<SpriteFileOutline> {
+  static void Read(SpriteFileOutline& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected {\"color\", \"width\"}, got " + detail::JsonKind(j));
+    const TypeInfo& info = RecordType<SpriteFileOutline>();
+    std::string field = ctx.field;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const FieldInfo* f = info.FindField(it.key());
+      ctx.field = field + "." + it.key();
+      if (!f) ctx.Fail("unknown field");
+      f->read(&v, it.value(), ctx);
+    }
+    ctx.field = field;
+    v.set = true;
+  }
+  static Json Write(const SpriteFileOutline& v) {
+    return v.set ? Json{{"color", FieldTraits<Color>::Write(v.color)}, {"width", v.width}} : Json();
+  }
+  static void Clone(const SpriteFileOutline& s, SpriteFileOutline& d, CloneContext&) { d = s; }
+};
+template <>
+struct FieldTraits<SpriteFileLabel> {
+  static void Read(SpriteFileLabel& v, const Json& j, LoadContext& ctx) {
+    if (j.is_string()) {
+      v.text = j.get<std::string>();
+      return;
+    }
+    if (!j.is_object()) ctx.Fail("expected a text or {\"text\", \"color\", \"size\"}, got " + detail::JsonKind(j));
+    const TypeInfo& info = RecordType<SpriteFileLabel>();
+    std::string field = ctx.field;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const FieldInfo* f = info.FindField(it.key());
+      ctx.field = field + "." + it.key();
+      if (!f) ctx.Fail("unknown field");
+      f->read(&v, it.value(), ctx);
+    }
+    ctx.field = field;
+  }
+  static Json Write(const SpriteFileLabel& v) {
+    return Json{{"text", v.text}, {"color", FieldTraits<SpriteFileColor>::Write(v.color)}, {"size", v.size}};
+  }
+  static void Clone(const SpriteFileLabel& s, SpriteFileLabel& d, CloneContext&) { d = s; }
+};
+
+namespace {
+struct SpriteFile {
+  ShapeSpec::Shape shape = ShapeSpec::Shape::Rect;
+  SpriteFileSize size;
+  Color color = Color::white();
+  float radius = 16;
+  SpriteFileOutline outline;
+  SpriteFileLabel label;
+  int points = 5;
+  float innerRatio = 0.45f;
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+  Vector4 border;
+  static void Reflect(TypeBuilder<SpriteFile>& t) {
+    t.Field("shape", &SpriteFile::shape)
+        .Field("size", &SpriteFile::size)
+        .Field("color", &SpriteFile::color)
+        .Field("radius", &SpriteFile::radius)
+        .Field("outline", &SpriteFile::outline)
+        .Field("label", &SpriteFile::label)
+        .Field("points", &SpriteFile::points)
+        .Field("innerRatio", &SpriteFile::innerRatio)
+        .Field("pivot", &SpriteFile::pivot)
+        .Field("pixelsPerUnit", &SpriteFile::pixelsPerUnit)
+        .Field("border", &SpriteFile::border);
+  }
+};
+}  // namespace
+
+bool ParseShapeSpec(const std::string& text, const std::string& source, ShapeSpec& out, std::string& error) {
+  SpriteFile f;
+  if (!ReadRecordText(f, text, source, error)) return false;
+  if (f.pixelsPerUnit <= 0) {
+    error = source + ": field 'pixelsPerUnit': must be positive";
     return false;
   }
   ShapeSpec s;
-  auto color = [&](const Json& v, const char* field, Color& c) {
-    if (v.is_string() && Color::TryParseHtml(v.get<std::string>(), c)) return true;
-    if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
-        std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
-      c = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f};
-      return true;
-    }
-    error = std::string("field '") + field + "': expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
-    return false;
-  };
-  auto number = [&](const Json& v, const char* field, float& f) {
-    if (!v.is_number()) {
-      error = std::string("field '") + field + "': expected a number";
-      return false;
-    }
-    f = v.get<float>();
-    return true;
-  };
-  auto vec = [&](const Json& v, const char* field, float* f, size_t n) {
-    if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
-      error = std::string("field '") + field + "': expected " + std::to_string(n) + " numbers";
-      return false;
-    }
-    for (size_t i = 0; i < n; ++i) f[i] = v[i].get<float>();
-    return true;
-  };
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const Json& v = it.value();
-    if (k == "shape") {
-      if (!v.is_string() || !ShapeSpec::ShapeFromName(v.get<std::string>(), s.shape)) {
-        error = "field 'shape': unknown shape " + v.dump() +
-                " (one of: rect, roundedRect, circle, ellipse, triangle, diamond, star, heart, capsule)";
-        return false;
-      }
-    } else if (k == "size") {
-      float f[2];
-      if (!vec(v, "size", f, 2)) return false;
-      if (f[0] < 1 || f[1] < 1 || f[0] > 4096 || f[1] > 4096) {
-        error = "field 'size': each side must be 1..4096 pixels";
-        return false;
-      }
-      s.width = static_cast<int>(std::lround(f[0]));
-      s.height = static_cast<int>(std::lround(f[1]));
-    } else if (k == "color") {
-      if (!color(v, "color", s.color)) return false;
-    } else if (k == "radius") {
-      if (!number(v, "radius", s.radius)) return false;
-    } else if (k == "outline") {
-      if (!v.is_object()) {
-        error = "field 'outline': expected {\"color\", \"width\"}";
-        return false;
-      }
-      for (auto o = v.begin(); o != v.end(); ++o) {
-        if (o.key() == "color") {
-          if (!color(o.value(), "outline.color", s.outlineColor)) return false;
-        } else if (o.key() == "width") {
-          if (!number(o.value(), "outline.width", s.outlineWidth)) return false;
-        } else {
-          error = "field 'outline." + o.key() + "': unknown field";
-          return false;
-        }
-      }
-      if (!v.contains("width")) s.outlineWidth = 3;
-    } else if (k == "label") {
-      if (v.is_string()) {
-        s.label = v.get<std::string>();
-      } else if (v.is_object()) {
-        for (auto o = v.begin(); o != v.end(); ++o) {
-          if (o.key() == "text" && o.value().is_string()) s.label = o.value().get<std::string>();
-          else if (o.key() == "color") {
-            if (!color(o.value(), "label.color", s.labelColor)) return false;
-            s.labelColorSet = true;
-          } else if (o.key() == "size") {
-            if (!number(o.value(), "label.size", s.labelSize)) return false;
-          } else {
-            error = "field 'label." + o.key() + "': unknown field or wrong type";
-            return false;
-          }
-        }
-      } else {
-        error = "field 'label': expected a text or {\"text\", \"color\", \"size\"}";
-        return false;
-      }
-    } else if (k == "points") {
-      float f;
-      if (!number(v, "points", f)) return false;
-      s.points = static_cast<int>(f);
-    } else if (k == "innerRatio") {
-      if (!number(v, "innerRatio", s.innerRatio)) return false;
-    } else if (k == "pivot") {
-      float f[2];
-      if (!vec(v, "pivot", f, 2)) return false;
-      s.pivot = {f[0], f[1]};
-    } else if (k == "pixelsPerUnit") {
-      if (!number(v, "pixelsPerUnit", s.pixelsPerUnit)) return false;
-      if (s.pixelsPerUnit <= 0) {
-        error = "field 'pixelsPerUnit': must be positive";
-        return false;
-      }
-    } else if (k == "border") {
-      float f[4];
-      if (!vec(v, "border", f, 4)) return false;
-      s.border = {f[0], f[1], f[2], f[3]};
-    } else {
-      error = "field '" + k + "': unknown field";
-      return false;
-    }
+  s.shape = f.shape;
+  s.width = f.size.width;
+  s.height = f.size.height;
+  s.color = f.color;
+  s.radius = f.radius;
+  if (f.outline.set) {
+    s.outlineColor = f.outline.color;
+    s.outlineWidth = f.outline.width;
   }
+  s.label = f.label.text;
+  s.labelColorSet = f.label.color.set;
+  if (f.label.color.set) s.labelColor = f.label.color.value;
+  s.labelSize = f.label.size;
+  s.points = f.points;
+  s.innerRatio = f.innerRatio;
+  s.pivot = f.pivot;
+  s.pixelsPerUnit = f.pixelsPerUnit;
+  s.border = f.border;
   out = s;
   return true;
 }
@@ -343,8 +373,8 @@ bool AddSpriteLoader() {
         if (EndsWith(file, ".sprite.json")) {
           ShapeSpec spec;
           std::string err;
-          if (!ParseShapeSpec(bytes, spec, err)) {
-            Debug::LogError("Sprite \"" + path + "\": " + file + ": " + err + "; drawing a placeholder");
+          if (!ParseShapeSpec(bytes, file, spec, err)) {
+            Debug::LogError("Sprite \"" + path + "\": " + err + "; drawing a placeholder");
             return Sprite::Placeholder(path);
           }
           return MakeProceduralSprite(spec, path);

@@ -1,7 +1,7 @@
 #pragma once
 // A sprite: a rectangle of a texture with a pivot, a pixels-per-unit scale
 // and a 9-slice border. Loaded from "<path>.png" or from a procedural
-// declaration "<path>.sprite.json" (see SpriteAssets.cpp for the format):
+// declaration "<path>.sprite.json" (see ProceduralSprite.h for the format):
 //   Resources::Load<Sprite>("Images/Level/bowl")
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -53,8 +53,11 @@ template <typename T, typename>
 struct FieldTraits;
 template <>
 struct FieldTraits<std::shared_ptr<Sprite>, void> {
+  // A resource path; a missing sprite logs and draws a placeholder.
   static void Read(std::shared_ptr<Sprite>& v, const nlohmann::json& j, LoadContext& ctx);
+  // The sprite's resource path; null for none.
   static nlohmann::json Write(const std::shared_ptr<Sprite>& v);
+  // Copies share the sprite.
   static void Clone(const std::shared_ptr<Sprite>& s, std::shared_ptr<Sprite>& d, CloneContext&) { d = s; }
 };
 

@@ -27,14 +27,20 @@ Matrix2D LocalToWorld2D(const Transform* t);
 // desaturation); other names are kept for the game to read back.
 class MaterialPropertyBlock {
  public:
+  // Sets a property.
   void SetFloat(const std::string& name, float v) { m_Floats[name] = v; }
+  // The property; 0 when unset.
   float GetFloat(const std::string& name) const {
     auto it = m_Floats.find(name);
     return it == m_Floats.end() ? 0.f : it->second;
   }
+  // True when the property is set.
   bool HasFloat(const std::string& name) const { return m_Floats.count(name) != 0; }
+  // Removes every property.
   void Clear() { m_Floats.clear(); }
+  // Every property by name.
   std::map<std::string, float>& floats() { return m_Floats; }
+  // Every property by name.
   const std::map<std::string, float>& floats() const { return m_Floats; }
 
  private:
@@ -54,17 +60,25 @@ class SpriteRenderer : public Renderer {
   // Values set in templates ("materialFloats": {"_FillAmount": 0.5}).
   std::map<std::string, float> materialFloats;
 
+  // Sets a material value.
   void SetFloat(const std::string& name, float v) { materialFloats[name] = v; }
+  // The material value; 0 when unset.
   float GetFloat(const std::string& name) const;
+  // True when the material value is set.
   bool HasFloat(const std::string& name) const { return materialFloats.count(name) != 0; }
+  // Replaces the material values with the block's.
   void SetPropertyBlock(const MaterialPropertyBlock& b) { materialFloats = b.floats(); }
+  // Copies the material values into the block.
   void GetPropertyBlock(MaterialPropertyBlock& b) const { b.floats() = materialFloats; }
 
   // The drawn rectangle in local units (pivot at the origin).
   Rect localRect() const;
+  // World bounds of the drawn rectangle.
   Bounds bounds() const override;
+  // Draws the sprite: simple, sliced or tiled, with tint, flips, fill and mask.
   void Draw(RenderContext& ctx) override;
 
+  // Declares the template fields.
   static void Reflect(TypeBuilder<SpriteRenderer>& t);
 };
 
@@ -83,11 +97,14 @@ class SpriteMask : public Renderer {
   std::string backSortingLayerName = "Default";
   int backSortingOrder = 0;
 
+  // True when a renderer at this layer and order is limited by the mask.
   bool Affects(int layerValue, int order) const;
+  // World bounds of the mask's sprite.
   Bounds bounds() const override;
   // Writes the mask's shape into the context's stencil (no colour).
   void DrawStencil(RenderContext& ctx, uint8_t ref);
 
+  // Declares the template fields.
   static void Reflect(TypeBuilder<SpriteMask>& t);
 };
 
@@ -98,8 +115,10 @@ class SortingGroup : public Behaviour {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  // The drawing position of sortingLayerName.
   int sortingLayerID() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 
+  // Declares the template fields.
   static void Reflect(TypeBuilder<SortingGroup>& t);
 };
 
@@ -112,17 +131,25 @@ class LineRenderer : public Renderer {
   float startWidth = 0.1f, endWidth = 0.1f;  // world units
   Color startColor = Color::white(), endColor = Color::white();
 
+  // The number of points.
   int positionCount() const { return static_cast<int>(positions.size()); }
+  // Keeps the first n points, adding points at the origin.
   void SetPositionCount(int n) { positions.resize(static_cast<size_t>(std::max(0, n))); }
+  // Sets point i; an index out of range logs an error.
   void SetPosition(int i, Vector3 p);
+  // Point i; the origin (and a logged error) for an index out of range.
   Vector3 GetPosition(int i) const;
+  // Replaces every point.
   void SetPositions(const std::vector<Vector3>& p) { positions = p; }
   // The positions in world space.
   std::vector<Vector3> WorldPositions() const;
 
+  // World bounds of the points, widened by the line width.
   Bounds bounds() const override;
+  // Draws the segments with widths and colours from start to end.
   void Draw(RenderContext& ctx) override;
 
+  // Declares the template fields.
   static void Reflect(TypeBuilder<LineRenderer>& t);
 };
 

@@ -18,13 +18,40 @@ Color32 Color32::From(const Color& c) {
 
 Texture2D::Texture2D(int width, int height, Color32 fill) { Resize(width, height, fill); }
 
+Texture2D::Texture2D(const Texture2D& o)
+    : Asset(o), repeat(o.repeat), m_Width(o.m_Width), m_Height(o.m_Height), m_Pixels(o.m_Pixels) {
+  m_Stamp.store(o.m_Stamp.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+Texture2D& Texture2D::operator=(const Texture2D& o) {
+  if (this == &o) return *this;
+  Asset::operator=(o);
+  repeat = o.repeat;
+  m_Width = o.m_Width;
+  m_Height = o.m_Height;
+  m_Pixels = o.m_Pixels;
+  m_Stamp.store(o.m_Stamp.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  return *this;
+}
+
+uint64_t Texture2D::contentStamp() const {
+  static std::atomic<uint64_t> next{1};
+  uint64_t s = m_Stamp.load(std::memory_order_relaxed);
+  if (s != 0) return s;
+  const uint64_t fresh = next.fetch_add(1, std::memory_order_relaxed);
+  // Another thread may hand out one first; both then answer the same.
+  return m_Stamp.compare_exchange_strong(s, fresh, std::memory_order_relaxed) ? fresh : s;
+}
+
 void Texture2D::Resize(int width, int height, Color32 fill) {
+  Changed();
   m_Width = std::max(0, width);
   m_Height = std::max(0, height);
   m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), fill);
 }
 
 void Texture2D::Fill(Color32 c) {
+  Changed();
   // One 4 KiB block of the colour, then copies of it: whole-word stores
   // from a block that stays in cache, instead of four byte stores a pixel.
   const size_t n = m_Pixels.size();
@@ -45,6 +72,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+  Changed();
   m_Pixels[Index(x, y)] = c;
 }
 
@@ -56,6 +84,7 @@ bool Texture2D::LoadImage(const std::string& bytes, std::string* error) {
     if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unknown image format";
     return false;
   }
+  Changed();
   m_Width = w;
   m_Height = h;
   m_Pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));

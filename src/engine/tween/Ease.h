@@ -45,6 +45,7 @@ struct TweenEase {
 // Progress factor at `time` of `duration`.
 float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
                float period = 0);
+// Evaluate with the ease, its parameters and curve from `ease`.
 float Evaluate(const TweenEase& ease, float time, float duration);
 // Evaluate for Ease::Curve with this curve.
 float EvaluateCurve(const AnimationCurve& curve, float time, float duration);
@@ -53,6 +54,7 @@ float EvaluateCurve(const AnimationCurve& curve, float time, float duration);
 // parameters and the duration), for callers that evaluate the same ease
 // every frame; Ease::Curve has none (it needs its curve).
 using EaseFn = float (*)(float p, float overshootOrAmplitude, float period, float duration);
+// The function of `ease`; null for Ease::Curve.
 EaseFn EaseFunction(Ease ease);
 // Evaluate(ease, ...) with the ease's function looked up beforehand.
 inline float EvaluateWith(EaseFn fn, float time, float duration, float overshootOrAmplitude, float period) {

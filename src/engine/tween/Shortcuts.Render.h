@@ -5,6 +5,7 @@
 
 namespace engine::tween {
 
+// The sprite renderer's colour.
 Tween DOColor(SpriteRenderer* r, Color end, float duration);
 // The colour's alpha only.
 Tween DOFade(SpriteRenderer* r, float endAlpha, float duration);

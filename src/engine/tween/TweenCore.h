@@ -306,6 +306,9 @@ class ShapeTweener : public Core {
   }
 };
 
+// Names a tween for messages by its id and target.
+std::string Describe(const Core& c);
+
 // The per-world owner of every top-level tween; advances them in the
 // world's animation phase.
 class TweenSystem : public WorldSystem {

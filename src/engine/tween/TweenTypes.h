@@ -4,5 +4,6 @@
 // calling it again does nothing.
 
 namespace engine {
+// Registers this layer's types (once).
 void RegisterTweenTypes();
 }  // namespace engine

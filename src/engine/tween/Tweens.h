@@ -37,28 +37,48 @@ class Tweens {
   // its first update).
   static tween::Sequence Sequence();
 
+  // Kills the target's tweens (completing them first when asked); answers how many.
   static int Kill(const void* target, bool complete = false);
+  // Kills the tweens with this text id; answers how many.
   static int KillById(const std::string& id, bool complete = false);
+  // Kills the tweens with this number id; answers how many.
   static int KillById(int64_t id, bool complete = false);
+  // Kills every top-level tween; answers how many.
   static int KillAll(bool complete = false);
+  // Completes the target's tweens; answers how many.
   static int Complete(const void* target);
+  // Completes the tweens with this text id.
   static int CompleteById(const std::string& id);
+  // Completes the tweens with this number id.
   static int CompleteById(int64_t id);
+  // Pauses the target's tweens; answers how many.
   static int Pause(const void* target);
+  // Pauses the tweens with this text id.
   static int PauseById(const std::string& id);
+  // Pauses the tweens with this number id.
   static int PauseById(int64_t id);
+  // Plays the target's tweens (resuming paused ones); answers how many.
   static int Play(const void* target);
+  // Plays the tweens with this text id.
   static int PlayById(const std::string& id);
+  // Plays the tweens with this number id.
   static int PlayById(int64_t id);
+  // Restarts the target's tweens from their start; answers how many.
   static int Restart(const void* target);
+  // Restarts the tweens with this text id.
   static int RestartById(const std::string& id);
+  // Restarts the tweens with this number id.
   static int RestartById(int64_t id);
+  // Rewinds the target's tweens to their start, paused; answers how many.
   static int Rewind(const void* target);
+  // Pauses every top-level tween; answers how many.
   static int PauseAll();
+  // Plays every top-level tween; answers how many.
   static int PlayAll();
 
   // Live (not killed) top-level tweens, and those of them playing.
   static int TotalActiveTweens();
+  // The live top-level tweens that are playing.
   static int TotalPlayingTweens();
   // True when a live tween has this target (and, when asked, is playing).
   static bool IsTweening(const void* target, bool alsoCheckIfIsPlaying = false);
@@ -66,6 +86,7 @@ class Tweens {
   // Multiplies the time of every tween of the world (scaled and unscaled);
   // 1 by default.
   static float timeScale();
+  // Sets the time multiplier of every tween of the world.
   static void SetTimeScale(float scale);
 
 };

@@ -52,7 +52,8 @@ TEST_F(SpriteAssets, BrokenFilesGiveOneErrorAndAPlaceholder) {
       {"Images/bad.sprite.json", "{\"shape\": \"blob\"}", "shape"},
       {"Images/bad.sprite.json", "{\"shape\": \"rect\", \"colour\": \"#FFF\"}", "colour"},
       {"Images/bad.sprite.json", "{\"shape\": \"rect\", \"size\": [0, 4]}", "size"},
-      {"Images/bad.sprite.json", "{not json", "not a JSON object"},
+      {"Images/bad.sprite.json", "{not json", "not valid JSON"},
+      {"Images/bad.sprite.json", "[1, 2]", "not a JSON object"},
   };
   for (auto& k : cases) {
     std::filesystem::remove_all(dataDir / "assets");
@@ -64,6 +65,81 @@ TEST_F(SpriteAssets, BrokenFilesGiveOneErrorAndAPlaceholder) {
     EXPECT_EQ(log.Count(LogType::Error, "Images/bad"), 1) << k.content;
     EXPECT_TRUE(log.Contains(k.mentions)) << k.content;
   }
+}
+
+// Each malformed declaration names the file and the field at fault.
+TEST(SpriteDeclaration, MalformedFieldsAreNamedWithTheFile) {
+  struct Case {
+    std::string text;
+    const char* field;    // the field as the error names it
+    const char* message;  // what it says about the value
+  };
+  const Case cases[] = {
+      {R"({"shape": "blob"})", "field 'shape'", "unknown value \"blob\""},
+      {R"({"shape": 3})", "field 'shape'", "expected an enum name"},
+      {R"({"size": [0, 4]})", "field 'size'", "1..4096"},
+      {R"({"size": [10, 5000]})", "field 'size'", "1..4096"},
+      {R"({"size": [10]})", "field 'size'", ""},
+      {R"({"color": "#GG0000"})", "field 'color'", "colour"},
+      {R"({"radius": "big"})", "field 'radius'", "expected a number"},
+      {R"({"outline": 4})", "field 'outline'", "expected {"},
+      {R"({"outline": {"width": "wide"}})", "field 'outline.width'", "expected a number"},
+      {R"({"outline": {"colour": "#000"}})", "field 'outline.colour'", "unknown field"},
+      {R"({"label": 7})", "field 'label'", "expected a text or"},
+      {R"({"label": {"text": 7}})", "field 'label.text'", "expected a string"},
+      {R"({"label": {"color": [1]}})", "field 'label.color'", ""},
+      {R"({"label": {"font": "x"}})", "field 'label.font'", "unknown field"},
+      {R"({"points": 4.5})", "field 'points'", "expected an integer"},
+      {R"({"pivot": "middle"})", "field 'pivot'", ""},
+      {R"({"pixelsPerUnit": 0})", "field 'pixelsPerUnit'", "must be positive"},
+      {R"({"border": [1, 2, 3]})", "field 'border'", ""},
+      {R"({"colour": "#FFFFFF"})", "field 'colour'", "unknown field"},
+  };
+  for (auto& k : cases) {
+    ShapeSpec spec;
+    spec.width = 7;
+    std::string error;
+    EXPECT_FALSE(ParseShapeSpec(k.text, "Images/odd.sprite.json", spec, error)) << k.text;
+    EXPECT_EQ(error.rfind("Images/odd.sprite.json: ", 0), 0u) << k.text << " -> " << error;
+    EXPECT_NE(error.find(k.field), std::string::npos) << k.text << " -> " << error;
+    EXPECT_NE(error.find(k.message), std::string::npos) << k.text << " -> " << error;
+    EXPECT_EQ(spec.width, 7) << "a failed read leaves the output as it was: " << k.text;
+  }
+}
+
+TEST(SpriteDeclaration, FieldsReachTheShape) {
+  ShapeSpec s;
+  std::string error;
+  ASSERT_TRUE(ParseShapeSpec(R"({"shape": "star", "size": [40.4, 30.6], "color": [0, 1, 0], "radius": 5,
+                                 "outline": {"color": "#0000FFFF"}, "label": {"text": "Go", "size": 12},
+                                 "points": 7, "innerRatio": 0.3, "pivot": [0.5, 0], "pixelsPerUnit": 50,
+                                 "border": [1, 2, 3, 4]})",
+                             "a.sprite.json", s, error))
+      << error;
+  EXPECT_EQ(s.shape, ShapeSpec::Shape::Star);
+  EXPECT_EQ(s.width, 40);
+  EXPECT_EQ(s.height, 31);
+  EXPECT_EQ(s.color, Color(0, 1, 0, 1));
+  EXPECT_FLOAT_EQ(s.radius, 5);
+  EXPECT_EQ(s.outlineColor, Color(0, 0, 1, 1));
+  EXPECT_FLOAT_EQ(s.outlineWidth, 3) << "an outline without a width";
+  EXPECT_EQ(s.label, "Go");
+  EXPECT_FALSE(s.labelColorSet);
+  EXPECT_FLOAT_EQ(s.labelSize, 12);
+  EXPECT_EQ(s.points, 7);
+  EXPECT_FLOAT_EQ(s.innerRatio, 0.3f);
+  EXPECT_EQ(s.pivot, Vector2(0.5f, 0));
+  EXPECT_FLOAT_EQ(s.pixelsPerUnit, 50);
+  EXPECT_EQ(s.border, Vector4(1, 2, 3, 4));
+
+  ShapeSpec t;
+  ASSERT_TRUE(ParseShapeSpec(R"({"label": {"text": "Hi", "color": "#FF0000FF"}})", "b.sprite.json", t, error));
+  EXPECT_TRUE(t.labelColorSet);
+  EXPECT_EQ(t.labelColor, Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(t.outlineWidth, 0) << "no outline unless one is given";
+  ASSERT_TRUE(ParseShapeSpec(R"({"label": "Plain"})", "c.sprite.json", t, error));
+  EXPECT_EQ(t.label, "Plain");
+  EXPECT_FALSE(t.labelColorSet);
 }
 
 TEST_F(SpriteAssets, MissingSpriteInTemplateDrawsAPlaceholder) {
