@@ -86,7 +86,9 @@ void BM_Resume10000WaitingRoutines(benchmark::State& state) {
   int counter = 0;
   auto* host = world.CreateGameObject("host")->AddComponent<Spinner>();
   for (int i = 0; i < 10000; ++i) host->StartCoroutine(Waiter(&counter));
-  for (auto _ : state) world.routines().RunFramePass(), ++Time::frameCount;
+  // A whole frame: the routine pass dominates (one script, nothing drawn).
+  world.Step();
+  for (auto _ : state) world.Step(1.f / 60.f);
   benchmark::DoNotOptimize(counter);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
