@@ -135,4 +135,31 @@ TEST_F(WaitLevelsTest, Level1TheHandSlidesTheEggToThePanAfterFiveIdleSeconds) {
   ExpectWon(1);
 }
 
+// The first touch level: a hand shows how to pull the first weed after five
+// idle seconds, and goes for good once that weed is out.
+TEST_F(WaitLevelsTest, Level12TheHandShowsThePullUntilTheFirstWeedIsOut) {
+  ASSERT_TRUE(Load(12));
+  auto* hand = Find("Level12/Tutorial/Hint/Hand");
+  ASSERT_TRUE(hand);
+  Seconds(4);
+  EXPECT_FALSE(hand->gameObject()->activeSelf());
+  Seconds(1.8);
+  ASSERT_TRUE(hand->gameObject()->activeSelf());
+  auto begins = Events("tutorial_begin");
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_EQ(begins[0].params["step_tutorial"], "1");
+  Screenshot("level12_hand");
+  auto* slide = Find("Level12/Tutorial/Hint/Hand/Slide");
+  Vector3 weed = Find("Level12/Scene/Weed1")->position(), arrow = Find("Level12/Scene/Arrow1")->position();
+  EXPECT_GT(slide->position().y, weed.y - 0.01f) << "on its way up from the weed";
+  EXPECT_LT(slide->position().y, arrow.y + 0.01f) << "towards the arrow";
+  // The replay's moves, timed from now.
+  start = engine::Time::realtimeSinceStartup;
+  startFrame = engine::Time::frameCount;
+  Play("level12.replay", 40);
+  EXPECT_FALSE(Find("Level12/Tutorial")->gameObject()->activeSelf()) << "gone once the first weed is out";
+  EXPECT_EQ(Events("tutorial_complete").size(), 1u);
+  ExpectWon(12);
+}
+
 }  // namespace
