@@ -29,8 +29,7 @@ class EggSheetLevelsTest : public LevelPlayTest {
   // Plays a replay from now on, as if the level had started 2.4 s ago (its
   // first move comes at 2.5 s).
   void PlayFromNow(const std::string& file) {
-    start = engine::Time::realtimeSinceStartup - 2.4;
-    startFrame = engine::Time::frameCount;
+    RestartReplayClock(2.4);
     Play(file);
   }
   void Tap(Vector3 at) {

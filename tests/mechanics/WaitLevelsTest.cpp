@@ -37,6 +37,22 @@ class WaitLevelsTest : public LevelPlayTest {
     Release(at);
     Frame();
   }
+  // The hand at `handPath`: hidden through 4 s of idle, shown (with one
+  // "tutorial_begin" for step 1) by 5.8 s, then drawn as `shot`.
+  engine::Transform* HandShownAfterIdle(const std::string& handPath, const std::string& shot) {
+    engine::Transform* hand = Find(handPath);
+    EXPECT_TRUE(hand) << handPath;
+    if (!hand) return nullptr;
+    Seconds(4);
+    EXPECT_FALSE(hand->gameObject()->activeSelf());
+    Seconds(1.8);
+    EXPECT_TRUE(hand->gameObject()->activeSelf());
+    auto begins = Events("tutorial_begin");
+    EXPECT_EQ(begins.size(), 1u);
+    if (!begins.empty()) EXPECT_EQ(begins[0].params["step_tutorial"], "1");
+    Screenshot(shot);
+    return hand->gameObject()->activeSelf() ? hand : nullptr;
+  }
   float Alpha(const std::string& path) const {
     auto* t = Find(path);
     return t ? t->GetComponent<engine::SpriteRenderer>()->color.a : -1;
@@ -111,16 +127,8 @@ TEST_F(WaitLevelsTest, Level23APlugInTheWrongSocketConnectsNothing) {
 
 TEST_F(WaitLevelsTest, Level1TheHandSlidesTheEggToThePanAfterFiveIdleSeconds) {
   ASSERT_TRUE(Load(1));
-  auto* hand = Find("Level1/Tutorial/Hint1/Hand");
+  auto* hand = HandShownAfterIdle("Level1/Tutorial/Hint1/Hand", "level01_hand");
   ASSERT_TRUE(hand);
-  Seconds(4);
-  EXPECT_FALSE(hand->gameObject()->activeSelf());
-  Seconds(1.8);
-  ASSERT_TRUE(hand->gameObject()->activeSelf());
-  auto begins = Events("tutorial_begin");
-  ASSERT_EQ(begins.size(), 1u);
-  EXPECT_EQ(begins[0].params["step_tutorial"], "1");
-  Screenshot("level01_hand");
   auto* slide = Find("Level1/Tutorial/Hint1/Hand/Slide");
   Vector3 egg = Find("Level1/Scene/Egg")->position(), pan = Find("Level1/Scene/Pan")->position();
   EXPECT_LT(slide->position().y, egg.y) << "on its way from the egg";
@@ -139,23 +147,12 @@ TEST_F(WaitLevelsTest, Level1TheHandSlidesTheEggToThePanAfterFiveIdleSeconds) {
 // idle seconds, and goes for good once that weed is out.
 TEST_F(WaitLevelsTest, Level12TheHandShowsThePullUntilTheFirstWeedIsOut) {
   ASSERT_TRUE(Load(12));
-  auto* hand = Find("Level12/Tutorial/Hint/Hand");
-  ASSERT_TRUE(hand);
-  Seconds(4);
-  EXPECT_FALSE(hand->gameObject()->activeSelf());
-  Seconds(1.8);
-  ASSERT_TRUE(hand->gameObject()->activeSelf());
-  auto begins = Events("tutorial_begin");
-  ASSERT_EQ(begins.size(), 1u);
-  EXPECT_EQ(begins[0].params["step_tutorial"], "1");
-  Screenshot("level12_hand");
+  ASSERT_TRUE(HandShownAfterIdle("Level12/Tutorial/Hint/Hand", "level12_hand"));
   auto* slide = Find("Level12/Tutorial/Hint/Hand/Slide");
   Vector3 weed = Find("Level12/Scene/Weed1")->position(), arrow = Find("Level12/Scene/Arrow1")->position();
   EXPECT_GT(slide->position().y, weed.y - 0.01f) << "on its way up from the weed";
   EXPECT_LT(slide->position().y, arrow.y + 0.01f) << "towards the arrow";
-  // The replay's moves, timed from now.
-  start = engine::Time::realtimeSinceStartup;
-  startFrame = engine::Time::frameCount;
+  RestartReplayClock();  // the replay's moves, timed from now
   Play("level12.replay", 40);
   EXPECT_FALSE(Find("Level12/Tutorial")->gameObject()->activeSelf()) << "gone once the first weed is out";
   EXPECT_EQ(Events("tutorial_complete").size(), 1u);

@@ -36,9 +36,14 @@ class LevelPlayTest : public SequenceTest {
     scene->current_level = number;
     scene->current_level_obj = level;
     game::GameDataManager::CURRENT_LEVEL_NAME = level ? level->namecode : "";
-    start = engine::Time::realtimeSinceStartup;
-    startFrame = engine::Time::frameCount;
+    RestartReplayClock();
     return level;
+  }
+  // Replays played after this count from now instead of the level's start,
+  // as if `alreadyPlayed` seconds of the replay had passed.
+  void RestartReplayClock(double alreadyPlayed = 0) {
+    start = engine::Time::realtimeSinceStartup - alreadyPlayed;
+    startFrame = engine::Time::frameCount;
   }
   // Plays a replay from the level's start until it has played and the
   // level is won, or `limit` seconds (playLimit when negative) passed.
