@@ -48,7 +48,7 @@ class HookWiringTest : public LevelBookTest {
  protected:
   void SetUp() override {
     LevelBookTest::SetUp();
-    ResetSdk();
+    ResetSdkKeepingPauseHook();
     auto c = *platform::Services::Get();
     c.latency = 0.05;
     c.remoteConfig.fetchLatency = 0.1;
@@ -57,37 +57,15 @@ class HookWiringTest : public LevelBookTest {
   }
   void TearDown() override {
     engine::Application::version = savedVersion;
-    ResetSdk();
+    ResetSdkKeepingPauseHook();
     SoundManager::instance = nullptr;
     SoundConfig::instance = nullptr;
     LevelBookTest::TearDown();
   }
-  // Resetting the kernel drops its delegates' handlers; the one the
-  // interface's registration put there stays.
-  static void ResetSdk() {
-    engine::Delegate<bool> pause = sdk::Kernel::NeedPauseGame;
-    sdk::Kernel::ResetStatics();
-    sdk::Kernel::NeedPauseGame = pause;
-    sdk::FireBaseController::ResetStatics();
-    sdk::AdsManager::ResetStatics();
-  }
 
   // A kernel whose ad manager has one stand-in adapter, stepped until the
   // adapter is ready.
-  MrecAdapter* MakeAds() {
-    auto* go = world->CreateGameObject("Kernel");
-    go->SetActive(false);
-    auto* rc = go->AddComponent<sdk::RemoteConfigController>();
-    go->AddComponent<sdk::FireBaseController>()->remoteConfigController = rc;
-    auto* ads = world->CreateGameObject("Ads", go->transform());
-    ads->AddComponent<sdk::AdsManager>();
-    auto* fake = ads->AddComponent<MrecAdapter>();
-    go->AddComponent<sdk::Kernel>();
-    go->SetActive(true);
-    Run(2.5, 0.05f);
-    EXPECT_TRUE(sdk::Kernel::Resolve<sdk::AdsManager>());
-    return fake;
-  }
+  MrecAdapter* MakeAds() { return MakeKernelWithAdapter<MrecAdapter>(*world); }
 
   static bool LoadingBlocks() {
     auto* p = PopupLoading::instance.get();
@@ -115,7 +93,7 @@ TEST_F(HookWiringTest, ARewardedRequestOfThePopupsReachesTheAdManagerAndItsAnswe
     SCOPED_TRACE(c.name);
     world.reset();
     world = std::make_unique<engine::World>();
-    ResetSdk();
+    ResetSdkKeepingPauseHook();
     MrecAdapter* fake = MakeAds();
     fake->videoReady = c.videoReady;
     std::vector<bool> answers;

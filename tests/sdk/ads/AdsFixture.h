@@ -97,6 +97,34 @@ class FakeAdapter : public sdk::AdsInstance {
   void ShowDebugger() override {}
 };
 
+// For tests of other layers: the kernel's statics reset, keeping the
+// handlers of NeedPauseGame (put there by the interface's registration).
+inline void ResetSdkKeepingPauseHook() {
+  engine::Delegate<bool> pause = sdk::Kernel::NeedPauseGame;
+  sdk::Kernel::ResetStatics();
+  sdk::Kernel::NeedPauseGame = pause;
+  sdk::FireBaseController::ResetStatics();
+  sdk::AdsManager::ResetStatics();
+}
+
+// A kernel with remote configuration and analytics whose ad manager, on its
+// child "Ads", has one adapter of type A; stepped 2.5 s until it is ready.
+template <typename A>
+A* MakeKernelWithAdapter(engine::World& world) {
+  auto* go = world.CreateGameObject("Kernel");
+  go->SetActive(false);
+  auto* rc = go->AddComponent<sdk::RemoteConfigController>();
+  go->AddComponent<sdk::FireBaseController>()->remoteConfigController = rc;
+  auto* ads = world.CreateGameObject("Ads", go->transform());
+  ads->AddComponent<sdk::AdsManager>();
+  auto* adapter = ads->AddComponent<A>();
+  go->AddComponent<sdk::Kernel>();
+  go->SetActive(true);
+  world.StepSeconds(2.5, 0.05f);
+  EXPECT_TRUE(sdk::Kernel::Resolve<sdk::AdsManager>());
+  return adapter;
+}
+
 class AdsTest : public AnalyticsTest {
  protected:
   void SetUp() override {

@@ -44,12 +44,12 @@ class TestModeTest : public uitest::PopupTest {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    ResetSdk();
+    ResetSdkKeepingPauseHook();
     ResetStatics();
   }
   void TearDown() override {
     ResetStatics();
-    ResetSdk();
+    ResetSdkKeepingPauseHook();
     PopupTest::TearDown();
   }
   static void ResetStatics() {
@@ -60,29 +60,9 @@ class TestModeTest : public uitest::PopupTest {
     NotificationCenter::defaultCenter = nullptr;
     ApplicationConfig::Reset();
   }
-  static void ResetSdk() {
-    engine::Delegate<bool> pause = sdk::Kernel::NeedPauseGame;
-    sdk::Kernel::ResetStatics();
-    sdk::Kernel::NeedPauseGame = pause;
-    sdk::FireBaseController::ResetStatics();
-    sdk::AdsManager::ResetStatics();
-  }
 
   // A kernel whose ad manager has the stand-in adapter, stepped until ready.
-  PanelAdapter* MakeAds() {
-    auto* go = world->CreateGameObject("Kernel");
-    go->SetActive(false);
-    auto* rc = go->AddComponent<sdk::RemoteConfigController>();
-    go->AddComponent<sdk::FireBaseController>()->remoteConfigController = rc;
-    auto* ads = world->CreateGameObject("Ads", go->transform());
-    ads->AddComponent<sdk::AdsManager>();
-    auto* fake = ads->AddComponent<PanelAdapter>();
-    go->AddComponent<sdk::Kernel>();
-    go->SetActive(true);
-    world->StepSeconds(2.5, 0.05f);
-    EXPECT_TRUE(sdk::Kernel::Resolve<sdk::AdsManager>());
-    return fake;
-  }
+  PanelAdapter* MakeAds() { return MakeKernelWithAdapter<PanelAdapter>(*world); }
 
   // The avatar button on a canvas of its own, its click bound to the
   // controller as the home screen binds it.
