@@ -272,7 +272,13 @@ bool AnimationState::Apply(Skeleton& skeleton) const {
   for (size_t i = 0; i < m_Tracks.size(); ++i) {
     const TrackEntryPtr& e = m_Tracks[i];
     if (!e || e->Delay > 0) continue;
-    skeleton.Pose.push_back(PosedTrack{static_cast<int>(i), e->AnimationName(), e->AnimationTime()});
+    float t = e->AnimationTime();
+    skeleton.Pose.push_back(PosedTrack{static_cast<int>(i), e->AnimationName(), t});
+    // Higher tracks are applied later and win where they key the same slot.
+    auto& slots = skeleton.Slots();
+    for (const SlotTimeline& tl : e->Animation()->Timelines)
+      if (tl.SlotIndex >= 0 && tl.SlotIndex < static_cast<int>(slots.size()))
+        tl.Apply(t, slots[static_cast<size_t>(tl.SlotIndex)].Pose);
   }
   return !skeleton.Pose.empty();
 }

@@ -60,6 +60,7 @@ void Skeleton::SetSlotsToSetupPose() {
   for (auto& slot : m_Slots) {
     slot.AttachmentKey = slot.Data().AttachmentName;
     slot.SetAttachment(GetAttachment(slot.Data().Index, slot.AttachmentKey));
+    slot.Pose = slot.Data().Setup;
   }
 }
 

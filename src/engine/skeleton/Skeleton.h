@@ -26,6 +26,8 @@ class Slot {
   }
   // The placeholder name the current attachment was looked up by.
   std::string AttachmentKey;
+  // Where the attachment is drawn: the setup pose, then what animations key.
+  SlotPose Pose;
 
  private:
   const SlotData* m_Data;
@@ -64,8 +66,8 @@ class Skeleton {
     SetSkin(skin.get());
     m_HeldSkin = std::move(skin);
   }
-  // Every slot back to its setup attachment, looked up in the skin, then in
-  // the default skin.
+  // Every slot back to its setup attachment (looked up in the skin, then in
+  // the default skin) and its setup pose.
   void SetSlotsToSetupPose();
   // Setup pose of the whole skeleton (slots and colour).
   void SetToSetupPose();

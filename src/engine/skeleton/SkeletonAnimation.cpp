@@ -26,7 +26,7 @@ void SkeletonAnimation::Draw(RenderContext& ctx) {
   Matrix2D m = ctx.worldToPixels * LocalToWorld2D(transform());
   DrawOptions opt;
   opt.alpha = Skeleton() ? Skeleton()->A : 1.f;
-  DrawPlaceholder(ctx, m, {-size.x / 2, -size.y / 2, size.x, size.y}, opt);
+  DrawSkeleton(ctx, m, {-size.x / 2, -size.y / 2, size.x, size.y}, opt);
 }
 
 void SkeletonAnimation::Reflect(TypeBuilder<SkeletonAnimation>& t) {

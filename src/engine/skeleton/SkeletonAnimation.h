@@ -1,6 +1,6 @@
 #pragma once
-// A skeleton in the world: a Renderer drawing the placeholder box of `size`
-// world units centred on its object.
+// A skeleton in the world: a Renderer drawing into the box of `size` world
+// units centred on its object (its shapes, or the placeholder).
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonHost.h"
@@ -10,7 +10,7 @@ namespace engine {
 class SkeletonAnimation : public Renderer, public SkeletonHost {
   ENGINE_OBJECT(SkeletonAnimation, Renderer)
  public:
-  Vector2 size{1, 1};  // placeholder box, world units, centred on the object
+  Vector2 size{1, 1};  // drawing box, world units, centred on the object
 
   void Awake() override;
   void OnEnable() override;

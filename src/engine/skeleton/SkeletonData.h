@@ -14,15 +14,39 @@
 // A skin maps slot -> attachment. The short form "slot": "name" keys the
 // attachment under the slot's setup attachment name (or the slot name when
 // the slot has none); the long form maps placeholder names to attachment
-// names. No bones: the layer keeps time, events and skins, and the
-// placeholder drawing shows what plays.
+// names. No bones: the layer keeps time, events and skins.
+//
+// Drawn skeletons add shapes and slot keys:
+//
+//   {"size": [260, 220],                       design area, pixels; fitted into the component's box
+//    "slots": [{"name": "cream", "attachment": "cream", "y": -20, "scale": 0.5, "visible": false,
+//               "color": "#FFFFFFFF", "rotation": 0}],
+//    "shapes": {"cream_mango": {"shape": "ellipse", "size": [200, 80], "color": "#FFA630FF",
+//                               "x": 0, "y": 0, "rotation": 0}},
+//    "animations": {"Pour_Cream": {"duration": 0.8,
+//                   "slots": {"cream": [{"time": 0, "scale": 0.2, "visible": true},
+//                                       {"time": 0.8, "scale": 1, "alpha": 1}]}}}}
+//
+// A shape is a sprite declaration (as in a .sprite.json file) plus its
+// offset and rotation inside its slot; it is the attachment of that name.
+// A shape named as a slot's setup attachment is that slot's default
+// attachment. Keys set x, y, scale (both axes), scaleX, scaleY, rotation
+// (degrees), color, alpha (linear between keys) and visible (held until the
+// next key); a slot keeps what the last animation set until the setup pose
+// is restored. Skeletons without shapes draw as a labelled placeholder box
+// showing what plays.
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Resources.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace engine::spine {
 
@@ -44,6 +68,35 @@ struct Event {
   const std::string& Name() const { return Data->Name; }
 };
 
+// Where and how a slot's attachment is drawn, in design pixels (y up).
+struct SlotPose {
+  float X = 0, Y = 0;
+  float ScaleX = 1, ScaleY = 1;
+  float Rotation = 0;  // degrees, counter-clockwise
+  Color Tint = Color::white();
+  float Alpha = 1;  // multiplies Tint.a
+  bool Visible = true;
+};
+
+// The slot properties an animation can key.
+enum class SlotProperty { X, Y, ScaleX, ScaleY, Rotation, Tint, Alpha, Visible };
+
+struct SlotKey {
+  float Time = 0;
+  float Value[4] = {0, 0, 0, 0};  // one value; four for Tint
+};
+
+// One property of one slot over an animation's time.
+struct SlotTimeline {
+  int SlotIndex = 0;
+  SlotProperty Property = SlotProperty::X;
+  std::vector<SlotKey> Keys;  // sorted by time, at least one
+
+  // Sets the property on `pose` at `time`: the first key's value before it,
+  // the last one's after it, linear in between (Visible holds each key's).
+  void Apply(float time, SlotPose& pose) const;
+};
+
 class Animation {
  public:
   Animation(std::string name, float duration) : Duration(duration), m_Name(std::move(name)) {}
@@ -51,13 +104,24 @@ class Animation {
   const std::string& Name() const { return m_Name; }
   float Duration;
   std::vector<Event> Events;  // sorted by time
+  std::vector<SlotTimeline> Timelines;
 
  private:
   std::string m_Name;
 };
 
+// A drawn attachment: the rasterised shape and its rectangle in the slot's
+// space (design pixels, pivot at the shape's offset), turned by Rotation.
+struct ShapeAttachment {
+  std::shared_ptr<Sprite> Image;
+  Vector2 Offset;
+  float Rotation = 0;
+  Rect Local;  // around Offset, before the rotation
+};
+
 struct Attachment {
   std::string Name;
+  std::shared_ptr<const ShapeAttachment> Shape;  // null: nothing to draw
 };
 
 class SlotData {
@@ -65,6 +129,7 @@ class SlotData {
   int Index = 0;
   std::string Name;
   std::string AttachmentName;  // setup attachment (placeholder name); may be empty
+  SlotPose Setup;
 };
 
 class Skin {
@@ -102,6 +167,8 @@ class SkeletonData : public Asset {
   std::shared_ptr<Skin> DefaultSkin;  // the skin named "default", if any
   std::vector<std::unique_ptr<Animation>> Animations;
   std::vector<std::unique_ptr<EventData>> Events;
+  Vector2 DesignSize{100, 100};  // pixels, fitted into the drawing box
+  bool HasShapes = false;        // drawn from shapes instead of as a placeholder
 
   // The animation of that name (null when none).
   Animation* FindAnimation(const std::string& name) const;

@@ -26,7 +26,7 @@ void SkeletonGraphic::OnDraw(RenderContext& ctx, const UIDrawState& st) {
   opt.tint = Color(c.r, c.g, c.b, 1);
   opt.alpha = st.alpha * c.a * (Skeleton() ? Skeleton()->A : 1.f);
   opt.clip = st.clip;
-  DrawPlaceholder(ctx, st.matrix, st.local, opt);
+  DrawSkeleton(ctx, st.matrix, st.local, opt);
 }
 
 // Colour and raycastTarget come from Graphic.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/LabelFont.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -46,6 +47,38 @@ std::string SkeletonHost::PlaceholderLabel() const {
     if (m_Skeleton->GetSkin()) s += "\nskin " + m_Skeleton->GetSkin()->Name();
   }
   return s;
+}
+
+void SkeletonHost::DrawSkeleton(RenderContext& ctx, const Matrix2D& m, const Rect& local,
+                                const DrawOptions& opt) const {
+  if (m_Skeleton && m_Skeleton->Data()->HasShapes)
+    DrawShapes(ctx, m, local, opt);
+  else
+    DrawPlaceholder(ctx, m, local, opt);
+}
+
+void SkeletonHost::DrawShapes(RenderContext& ctx, const Matrix2D& m, const Rect& local, const DrawOptions& opt) const {
+  if (opt.alpha * opt.tint.a <= 0) return;
+  const spine::SkeletonData* d = m_Skeleton->Data();
+  float k = std::min(local.width / d->DesignSize.x, local.height / d->DesignSize.y);
+  if (!(k > 0)) return;
+  Vector2 c = local.center();
+  Matrix2D base = m * Matrix2D::Translate(c.x, c.y) * Matrix2D::Scale(k, k);
+  Color skin{m_Skeleton->R, m_Skeleton->G, m_Skeleton->B, 1};
+  for (const spine::Slot& slot : m_Skeleton->Slots()) {
+    const spine::SlotPose& p = slot.Pose;
+    const spine::Attachment* a = slot.GetAttachment();
+    if (!p.Visible || !a || !a->Shape || !a->Shape->Image) continue;
+    float alpha = p.Tint.a * p.Alpha;
+    if (alpha <= 0 || p.ScaleX == 0 || p.ScaleY == 0) continue;
+    const spine::ShapeAttachment& s = *a->Shape;
+    Matrix2D sm = base * Matrix2D::TRS({p.X, p.Y}, p.Rotation, {p.ScaleX, p.ScaleY}) *
+                  Matrix2D::TRS(s.Offset, s.Rotation, {1, 1});
+    DrawOptions o = opt;
+    o.tint = opt.tint * skin * Color{p.Tint.r, p.Tint.g, p.Tint.b, 1};
+    o.alpha = opt.alpha * alpha;
+    ctx.DrawSprite(*s.Image, sm, s.Local, o);
+  }
 }
 
 void SkeletonHost::DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local,

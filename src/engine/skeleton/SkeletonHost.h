@@ -4,9 +4,10 @@
 // skeleton and its animation state, start the template's animation when
 // they wake, and advance in the world's animate phase by scaled time times
 // `timeScale` (unscaled time when `unscaledTime` is set, so interface
-// skeletons run while the game is paused). They draw as a labelled
-// placeholder: a rounded box with the skeleton's name, the animation playing
-// on each track and the skin.
+// skeletons run while the game is paused). A skeleton whose data has shapes
+// draws them, slot by slot, fitted into the component's box; one without
+// draws as a labelled placeholder: a rounded box with the skeleton's name,
+// the animation playing on each track and the skin.
 //
 //   auto* sa = go->AddComponent<engine::SkeletonAnimation>();
 //   sa->skeletonDataAsset = Resources::Load<spine::SkeletonData>("Spine/Customer");
@@ -55,9 +56,15 @@ class SkeletonHost {
   std::string PlaceholderLabel() const;
 
  protected:
+  // The skeleton over `local` mapped by `m` to target pixels: its shapes,
+  // or the placeholder; `opt` carries the fade (tint, alpha) and the clip.
+  void DrawSkeleton(RenderContext& ctx, const Matrix2D& m, const Rect& local, const DrawOptions& opt) const;
   // The box over `local` mapped by `m` to target pixels; `opt` carries the
   // fade (tint, alpha) and the clip, which the caption honours too.
   void DrawPlaceholder(RenderContext& ctx, const Matrix2D& m, const Rect& local, const DrawOptions& opt) const;
+  // Each visible slot's shape in slot order, the design area fitted (aspect
+  // kept) and centred in `local`.
+  void DrawShapes(RenderContext& ctx, const Matrix2D& m, const Rect& local, const DrawOptions& opt) const;
   virtual std::string OwnerName() const = 0;
 
  private:
