@@ -59,8 +59,12 @@ TEST_F(RollIceCreamLevelTest, Level24ServesTwoOrdersAndIsWon) {
       Screenshot("level24_start");  // the base pour and the first order
       shot = true;
     }
-    if (seen.empty() || seen.back() != std::make_pair(shop->m_CreamIndex, shop->m_CurrentPhase))
+    if (seen.empty() || seen.back() != std::make_pair(shop->m_CreamIndex, shop->m_CurrentPhase)) {
       seen.emplace_back(shop->m_CreamIndex, shop->m_CurrentPhase);
+      // The first order's plate as each phase begins: what the last one left.
+      if (shop->m_CreamIndex == 0 && shop->m_CurrentPhase != RollCreamPhase::CreamBase)
+        Screenshot(std::string("level24_") + engine::EnumName(shop->m_CurrentPhase, "phase"));
+    }
     if (orders.empty() || orders.back() != shop->m_CurrentCreamModel)
       if (shop->m_CurrentCreamModel) orders.push_back(shop->m_CurrentCreamModel);
     if (auto* e = customer->AnimationState()->GetCurrent(0); e && e->AnimationName() == "sad") ++sadFrames;

@@ -27,8 +27,9 @@
 //                   "slots": {"cream": [{"time": 0, "scale": 0.2, "visible": true},
 //                                       {"time": 0.8, "scale": 1, "alpha": 1}]}}}}
 //
-// A shape is a sprite declaration (as in a .sprite.json file) plus its
-// offset and rotation inside its slot; it is the attachment of that name.
+// A shape is a sprite declaration (as in a .sprite.json file) plus its place
+// (x, y from the design area's centre) and rotation; it is the attachment of
+// that name. A slot's pose moves, turns and scales its shape about that place.
 // A shape named as a slot's setup attachment is that slot's default
 // attachment. Keys set x, y, scale (both axes), scaleX, scaleY, rotation
 // (degrees), color, alpha (linear between keys) and visible (held until the
@@ -110,13 +111,13 @@ class Animation {
   std::string m_Name;
 };
 
-// A drawn attachment: the rasterised shape and its rectangle in the slot's
-// space (design pixels, pivot at the shape's offset), turned by Rotation.
+// A drawn attachment: the rasterised shape, its place in the design area and
+// its rectangle around that place (design pixels), turned by Rotation.
 struct ShapeAttachment {
   std::shared_ptr<Sprite> Image;
   Vector2 Offset;
   float Rotation = 0;
-  Rect Local;  // around Offset, before the rotation
+  Rect Local;  // relative to Offset, before the rotation
 };
 
 struct Attachment {

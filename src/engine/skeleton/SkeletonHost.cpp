@@ -72,8 +72,9 @@ void SkeletonHost::DrawShapes(RenderContext& ctx, const Matrix2D& m, const Rect&
     float alpha = p.Tint.a * p.Alpha;
     if (alpha <= 0 || p.ScaleX == 0 || p.ScaleY == 0) continue;
     const spine::ShapeAttachment& s = *a->Shape;
-    Matrix2D sm = base * Matrix2D::TRS({p.X, p.Y}, p.Rotation, {p.ScaleX, p.ScaleY}) *
-                  Matrix2D::TRS(s.Offset, s.Rotation, {1, 1});
+    // The slot's keys move, turn and scale the shape about its own place.
+    Matrix2D sm = base * Matrix2D::TRS({s.Offset.x + p.X, s.Offset.y + p.Y}, p.Rotation, {p.ScaleX, p.ScaleY}) *
+                  Matrix2D::Rotate(s.Rotation);
     DrawOptions o = opt;
     o.tint = opt.tint * skin * Color{p.Tint.r, p.Tint.g, p.Tint.b, 1};
     o.alpha = opt.alpha * alpha;

@@ -32,7 +32,8 @@ const char* kLamp = R"({
                                               {"time": 0.5, "visible": false},
                                               {"time": 0.75, "visible": true},
                                               {"time": 1, "x": 30}]}},
-    "dim": {"duration": 1, "slots": {"bulb": [{"time": 0, "alpha": 0.5, "scale": 2}]}},
+    "dim": {"duration": 1, "slots": {"bulb": [{"time": 0, "alpha": 0.5, "scale": 2}],
+                                      "base": [{"time": 0, "scale": 0.5}]}},
     "up": {"duration": 1, "slots": {"bulb": [{"time": 0, "y": 30, "visible": true}]}}
   }})";
 
@@ -149,6 +150,9 @@ TEST_F(SkeletonShapesTest, AlphaScaleAndTheSkeletonsFadeMultiply) {
   Texture2D dim = Draw();
   EXPECT_NEAR(dim.GetPixel32(80, 50).r, 128, 2);
   EXPECT_NEAR(dim.GetPixel32(62, 50).r, 128, 2);  // inside only at twice the size
+  // The base shrinks about its own place, 40 design pixels below the centre.
+  EXPECT_EQ(dim.GetPixel32(50, 10), kBlue);
+  EXPECT_EQ(dim.GetPixel32(20, 10), kBlack);
   lamp->Skeleton()->A = 0.5f;
   EXPECT_NEAR(Draw().GetPixel32(80, 50).r, 64, 2);
   lamp->Skeleton()->A = 0;
