@@ -11,6 +11,7 @@
 #include "cooking/ShowStepEmojiController.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Random.h"
+#include "engine/input/ReplayPlayer.h"
 #include "engine/ui/Text.h"
 #include "sequence/AnimFoodFloating.h"
 #include "support/LevelPlayTest.h"
@@ -70,13 +71,28 @@ TEST_F(EggSheetLevelsTest, Level25CatchSixEggsAndTheOmeletteFloats) {
   auto* stage = Get<EggCatchTweenSequence>("Level25/Runner/Stage1");
   auto* score = Get<engine::Text>("Level25/GameCanvas/Score");
   ASSERT_TRUE(stage && score);
-  Seconds(0.8);
-  Screenshot("level25_start");
-  EXPECT_EQ(score->text, "0/6");
-  EXPECT_FALSE(stage->isGameActive) << "the countdown runs";
-  Seconds(3.2);
-  Screenshot("level25_catching");
-  Play("level25.replay");
+  // The replay plays from the level's first frame, so its seed is drawn
+  // from as in the game, whatever ran in this process before.
+  engine::ReplayPlayer replay;
+  ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/level25.replay"));
+  replay.SkipPastAnchor("SceneGame");
+  bool shotStart = false, shotCatching = false;
+  while (engine::Time::realtimeSinceStartup - start < playLimit) {
+    replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
+    Frame();
+    double t = engine::Time::realtimeSinceStartup - start;
+    if (!shotStart && t > 0.8) {
+      Screenshot("level25_start");
+      EXPECT_EQ(score->text, "0/6");
+      EXPECT_FALSE(stage->isGameActive) << "the countdown runs";
+      shotStart = true;
+    }
+    if (!shotCatching && t > 4) {
+      Screenshot("level25_catching");
+      shotCatching = true;
+    }
+    if (replay.finished() && Runner()->IsLevelComplete()) break;
+  }
   EXPECT_EQ(stage->eggsCollected, 6);
   EXPECT_EQ(score->text, "6/6");
   EXPECT_FALSE(Find("Level25/GameCanvas")->gameObject()->activeSelf()) << "the game's overlay goes with the stage";
@@ -95,7 +111,20 @@ TEST_F(EggSheetLevelsTest, Level25MissedEggsLeaveTheStageRunning) {
   ASSERT_TRUE(Load(25));
   auto* stage = Get<EggCatchTweenSequence>("Level25/Runner/Stage1");
   Move({-3.5f, -2.9f, 0});  // the basket waits at the far left
-  Seconds(14);
+  // The first egg to hit the ground breaks where it lands.
+  engine::Transform* eggs = Find("Level25/Scene/Eggs");
+  ASSERT_TRUE(eggs);
+  bool broke = false;
+  for (int f = 0; f < 14 * 60; ++f) {
+    Frame();
+    for (int i = 0; !broke && i < eggs->childCount(); ++i)
+      if (engine::Transform* miss = eggs->GetChild(i)->Find("Miss"); miss && miss->gameObject()->activeSelf()) {
+        Frames(12);
+        Screenshot("level25_broken");
+        broke = true;
+      }
+  }
+  EXPECT_TRUE(broke);
   EXPECT_TRUE(stage->isGameActive);
   EXPECT_LT(stage->eggsCollected, 6);
   EXPECT_FALSE(Runner()->IsLevelComplete());
