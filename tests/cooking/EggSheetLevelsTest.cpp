@@ -12,6 +12,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Random.h"
 #include "engine/input/ReplayPlayer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Text.h"
 #include "sequence/AnimFoodFloating.h"
 #include "support/LevelPlayTest.h"
@@ -191,7 +192,9 @@ TEST_F(EggSheetLevelsTest, Level27PlantASeedTheEarlySeedsMakeTheFaceCry) {
   Screenshot("level27_start");
   auto* emoji = Get<ShowStepEmojiController>("Level27/Scene/Emoji");
   ASSERT_TRUE(emoji);
-  bool cried = false, criedAfterFirst = false;
+  bool cried = false, criedAfterFirst = false, shotDig = false;
+  auto* dig = Get<engine::SkeletonAnimation>("Level27/Scene/DigAnim");
+  ASSERT_TRUE(dig);
   engine::ReplayPlayer replay;
   ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/level27.replay"));
   replay.SkipPastAnchor("SceneGame");
@@ -201,9 +204,15 @@ TEST_F(EggSheetLevelsTest, Level27PlantASeedTheEarlySeedsMakeTheFaceCry) {
     Frame();
     if (emoji->IsCrying()) (t < 4.4 ? cried : criedAfterFirst) = true;
     if (t > 3.4 && t < 3.5 && emoji->IsCrying()) Screenshot("level27_wrong");
+    auto* digging = dig->AnimationState() ? dig->AnimationState()->GetCurrent(0) : nullptr;
+    if (!shotDig && dig->gameObject()->activeInHierarchy() && digging && digging->TrackTime > 0.55f) {
+      Screenshot("level27_digging");  // the clods fly as the shovel bites
+      shotDig = true;
+    }
     if (replay.finished() && Runner()->IsLevelComplete()) break;
   }
   EXPECT_TRUE(cried) << "the seeds dropped while the dig stage runs";
+  EXPECT_TRUE(shotDig) << "the dig played";
   EXPECT_FALSE(criedAfterFirst) << "the right moves show nothing";
   EXPECT_FALSE(Find("Level27/Scene/Dirt")->gameObject()->activeSelf()) << "dug away";
   Seconds(0.8);
