@@ -90,6 +90,7 @@ TEST_F(WaitLevelsTest, Level22TheHandTapsOnTheFirstLampAfterFiveIdleSeconds) {
   ASSERT_TRUE(tap);
   EXPECT_TRUE(tap->gameObject()->activeInHierarchy()) << "the tapping hand";
   EXPECT_NEAR(tap->position().x, -2.3f + 0.1f, 1e-3) << "on the first lamp";
+  Screenshot("level22_hand");  // a ripple rings out from under the finger
   EXPECT_EQ(Events("tutorial_begin").size(), 1u);
   Tap({-2.3f, 0.3f, 0});
   EXPECT_FALSE(hand->gameObject()->activeSelf());
