@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/sound/SoundManager.h"
 #include "sequence/DraggableItem.h"
+#include "sequence/TweenEventModel.h"
 
 namespace game {
 
@@ -159,6 +160,17 @@ void RollObjectItem::EndRolling() {
   }
 }
 
+void RollObjectItem::Awake() {
+  auto collect = [](const engine::Ref<engine::GameObject>& holder, std::vector<engine::Ref<TweenEventModel>>& out) {
+    out.clear();
+    if (!holder) return;
+    for (TweenEventModel* a : HolderActions(holder.get())) out.emplace_back(a);
+  };
+  collect(m_TweenOnStartRollHolder, m_ListTweenOnStartRoll);
+  collect(m_TweenOnReleaseRollHolder, m_ListTweenOnReleaseRoll);
+  collect(m_TweenOnCompleteRollHolder, m_ListTweenOnCompleteRoll);
+}
+
 void RollObjectItem::OnDestroy() {
   StopSound();
   ResetRolling();
@@ -177,6 +189,9 @@ void RollObjectItem::Reflect(engine::TypeBuilder<RollObjectItem>& t) {
       .Field("isRolling", &RollObjectItem::isRolling)
       .Field("isComplete", &RollObjectItem::isComplete)
       .Field("isPlayingRollAudio", &RollObjectItem::isPlayingRollAudio)
+      .Field("m_TweenOnStartRollHolder", &RollObjectItem::m_TweenOnStartRollHolder)
+      .Field("m_TweenOnReleaseRollHolder", &RollObjectItem::m_TweenOnReleaseRollHolder)
+      .Field("m_TweenOnCompleteRollHolder", &RollObjectItem::m_TweenOnCompleteRollHolder)
       .Method("StartRolling", &RollObjectItem::StartRolling)
       .Method("ResetRolling", &RollObjectItem::ResetRolling)
       .Method("EndRolling", &RollObjectItem::EndRolling);

@@ -11,6 +11,7 @@
 // is not finite) is logged to the error log and that update is skipped.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Delegate.h"
@@ -25,6 +26,7 @@ class SpriteRenderer;
 namespace game {
 
 class DraggableItem;
+class TweenEventModel;
 
 class RollObjectItem : public engine::Script {
   ENGINE_OBJECT(RollObjectItem, engine::Script)
@@ -46,6 +48,14 @@ class RollObjectItem : public engine::Script {
   bool isComplete = false;
   engine::Ref<engine::Collider2D> toolCollider;
   bool isPlayingRollAudio = false;
+  // Actions under holders for the roll's start, release and completion:
+  // collected when the item wakes; nothing starts them.
+  engine::Ref<engine::GameObject> m_TweenOnStartRollHolder, m_TweenOnReleaseRollHolder,
+      m_TweenOnCompleteRollHolder;
+  std::vector<engine::Ref<TweenEventModel>> m_ListTweenOnStartRoll, m_ListTweenOnReleaseRoll,
+      m_ListTweenOnCompleteRoll;
+
+  void Awake() override;
 
   // Binds the tool and lifts the sheet's sprites; then onRollStart.
   void StartRolling();

@@ -67,6 +67,13 @@ class RollTest : public SheetTestBase {
     item->rollCollider = box;
     item->draggableItem = tool;
     item->rollAudioClip = clip;
+    for (auto [holder, name] : {std::pair{&item->m_TweenOnStartRollHolder, "StartRoll"},
+                                std::pair{&item->m_TweenOnReleaseRollHolder, "ReleaseRoll"},
+                                std::pair{&item->m_TweenOnCompleteRollHolder, "CompleteRoll"}}) {
+      GameObject* h = Obj(std::string("On") + name);
+      itemProbes.push_back(Add<ProbeAction>(h, name));
+      *holder = h;
+    }
     if (otherEdge) {
       other = Obj("OtherEdge")->AddComponent<engine::SpriteRenderer>();
       other->transform()->SetPosition({0, 0, 0});
@@ -119,8 +126,28 @@ class RollTest : public SheetTestBase {
   TweenStep* step = nullptr;
   RollObject* roll = nullptr;
   ProbeAction *onStart = nullptr, *onComplete = nullptr, *next = nullptr;
+  std::vector<ProbeAction*> itemProbes;  // under the item's start, release and completion holders
   int ends = 0;
 };
+
+TEST_F(RollTest, TheItemsOwnHoldersAreCollectedWhenItWakesAndNeverStarted) {
+  Build();
+  ASSERT_EQ(item->m_ListTweenOnStartRoll.size(), 1u);
+  ASSERT_EQ(item->m_ListTweenOnReleaseRoll.size(), 1u);
+  ASSERT_EQ(item->m_ListTweenOnCompleteRoll.size(), 1u);
+  EXPECT_EQ(item->m_ListTweenOnStartRoll[0].get(), itemProbes[0]);
+  EXPECT_EQ(item->m_ListTweenOnReleaseRoll[0].get(), itemProbes[1]);
+  EXPECT_EQ(item->m_ListTweenOnCompleteRoll[0].get(), itemProbes[2]);
+  Grab();
+  MoveTool(0, 0, 20);
+  Release({0, 0, 0});
+  Frames(3);
+  Grab();
+  MoveTool(0, 2.5f, 20);
+  Seconds(0.6);
+  EXPECT_EQ(ends, 1) << "rolled to the top";
+  for (ProbeAction* p : itemProbes) EXPECT_EQ(p->startFrame, -1) << p->GetName();
+}
 
 TEST_F(RollTest, TheMaskFollowsTheToolUpAndTheStepEndsHalfASecondAfterTheTop) {
   Build();
