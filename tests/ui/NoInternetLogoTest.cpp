@@ -196,6 +196,9 @@ TEST_F(CoverRenderTest, NoInternetDialogAndTransitionAsDrawn) {
   auto bg = At(cover, 0.05f, 0.95f);  // the dark cover over everything
   EXPECT_LT(bg.r, 80);
   EXPECT_LT(bg.b, 40);
+  auto page = At(cover, 0.42f, 0.635f);  // the open book above the message
+  EXPECT_GT(page.r, 220);
+  EXPECT_GT(page.g, 200);
 }
 
 TEST_F(CoverRenderTest, LoadingScreenAsDrawn) {
