@@ -181,8 +181,10 @@ void Core::Update(float dt) {
 
 void Core::KillQuietly() {
   if (!active) return;
+  Sync();
   active = false;
   playing = false;
+  if (m_System) m_System->Gone(m_Slot);
   Fire(Event::Kill);
 }
 
