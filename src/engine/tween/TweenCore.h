@@ -36,31 +36,37 @@ struct alignas(8) HotWord {
 
 // The call block of a batched tween, in the tween system's word array:
 // word 0 the kernel, word 1 the setter (itself when small and plain, else a
-// pointer to it), then the base value and the change, as floats.
+// pointer to it), word 2 the ease's overshoot and period, then the base
+// value and the change, as floats.
 struct HotCall {
   // Writes base + change * k through the setter of the block at `block`.
   using Kernel = void (*)(const HotWord* block, float k);
-  static constexpr uint32_t kHeader = 2;  // words before the values
+  static constexpr uint32_t kHeader = 3;  // words before the values
 };
 
 // What the tween system's batched pass reads of a playing tween every frame,
 // one cache line per tween, kept in the order the tweens were made. The
-// tween's object (Core) is touched only on events: loop ends, completion,
-// kills, callbacks, and any call made on the tween from outside the pass.
+// tween's object (Core) is touched only on events: starts, the last loop's
+// end, kills, callbacks other than OnUpdate, and any call made on the tween
+// from outside the pass.
 struct HotTween {
-  double position;   // seconds played, loops included
-  double loopStart;  // where the current loop began
-  double loopEnd;    // from here on the frame ends the loop
-  const LifeBlock* life;  // the target's, or null
+  enum Flags : uint8_t {
+    kUnscaled = 1,   // advances by the unscaled delta
+    kBackwards = 2,  // a yoyo loop going back
+    kOnUpdate = 4,   // has an OnUpdate callback
+    kQuietEnds = 8,  // no OnStepComplete or OnComplete: loop ends stay in the pass
+  };
+  double position;  // seconds played, loops included
+  double loopEnd;   // from here on the frame ends the loop
+  const LifeBlock* life;  // the target's, or one that never dies
+  const void* target;     // what the setter writes, if known (prefetched)
   EaseFn ease;
-  float duration;  // one loop
-  float overshoot, period;
-  uint32_t block;   // first word of the call block
-  uint16_t words;   // its length, 0 when the tween is never batched
+  float duration;     // one loop
+  uint32_t block;     // first word of the call block
+  int32_t loopIndex;  // the current loop
+  int32_t loops;      // effective loops, -1 endless
   uint8_t state;
-  uint8_t unscaled : 1;   // advances by the unscaled delta
-  uint8_t backwards : 1;  // a yoyo loop going back
-  uint8_t onUpdate : 1;   // has an OnUpdate callback
+  uint8_t flags;
 };
 
 class Core : public std::enable_shared_from_this<Core> {
@@ -197,6 +203,9 @@ class Core : public std::enable_shared_from_this<Core> {
   void Render(double to, bool callbacks, int dir = 0);
   // A frame of a top-level tween; dt > 0.
   void Update(float dt);
+  // The rest of a frame of a top-level tween whose loop `idx` just showed
+  // its end value on the way to `to` (L: its loops as the frame began).
+  void ResumeAfterLoopEnd(double to, int idx, int L);
   // The tween system's call for a frame: Update, or the same frame done
   // inline by a tweener in the common case.
   virtual void Advance(float dt) { Update(dt); }
@@ -217,6 +226,14 @@ class Core : public std::enable_shared_from_this<Core> {
  private:
   void ApplyLoop(double loopTime, int loopIndex, bool atEnd, bool callbacks);
   void MarkComplete(bool callbacks);
+  // Render forwards from the current loop, L its loops.
+  void RenderForward(double to, bool callbacks, int L);
+  // After loop `idx` applied its end on the way to `to`: counts it, fires
+  // its step callback, completes the tween or shows the next loop's start
+  // when `to` is on the boundary; true when the pass goes on to the next loop.
+  bool EndLoop(double to, int idx, int L, bool callbacks);
+  // After a frame's pass: OnUpdate, and the auto-kill of a completed tween.
+  void FinishUpdate();
 
   // The system whose list holds this top-level tween, and its place there.
   TweenSystem* m_System = nullptr;
@@ -452,7 +469,8 @@ class TweenSystem : public WorldSystem {
     kLive,  // batched: the record holds the clock
     kDead,  // killed or nested; its slot is empty
   };
-  // How far ahead the pass prefetches the targets' life blocks.
+  static constexpr uint32_t kNoBlock = ~0u;
+  // How far ahead the pass prefetches targets and their life blocks.
   static constexpr size_t kPrefetch = 8;
 
   // The record's clock back into the core; the core decides from now on.
@@ -463,6 +481,17 @@ class TweenSystem : public WorldSystem {
   void Step(size_t i, float dt);
   // Batches tween `i` when it is playing inside a loop, else leaves it to its core.
   void Refresh(size_t i);
+  // One frame of every tween, in order.
+  template <bool kBothClocksMove> void Pass(float dtScaled, float dtUnscaled);
+  // One frame of tween `i` that is not batched, or of any tween when a
+  // clock stands.
+  void Visit(size_t i, float dtScaled, float dtUnscaled);
+  // One frame of batched tween `i`; dt > 0.
+  void Advance(size_t i, double dt);
+  // The frame of batched tween `i` that ends its loop on the way to `to`.
+  void EndLoop(size_t i, double to, double dt);
+  // The value of batched tween `i` at `t` seconds of its loop.
+  void Set(const HotTween& h, double t);
   // Empties the slots of killed and nested tweens, and packs the arrays when
   // enough are empty.
   void Bury();

@@ -1,4 +1,5 @@
 // The world system that advances every running tween once a frame.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -10,6 +11,10 @@ namespace engine::tween::detail {
 
 static_assert(sizeof(HotTween) == 64, "a batched tween is one cache line");
 static_assert(std::is_trivially_copyable_v<HotTween>, "the pass moves records as bytes");
+
+namespace {
+const LifeBlock kNoTarget;
+}  // namespace
 
 void Core::Sync() {
   if (m_System) m_System->Demote(m_Slot);
@@ -28,9 +33,13 @@ TweenSystem::~TweenSystem() {
 void TweenSystem::Add(std::shared_ptr<Core> core) {
   HotTween h{};
   h.state = kCold;
-  h.words = core->HotWords();
-  h.block = static_cast<uint32_t>(m_Words.size());
-  m_Words.resize(m_Words.size() + h.words);
+  h.block = kNoBlock;
+  h.life = &kNoTarget;
+  h.target = &kNoTarget;
+  if (uint16_t words = core->HotWords()) {
+    h.block = static_cast<uint32_t>(m_Words.size());
+    m_Words.resize(m_Words.size() + words);
+  }
   core->m_System = this;
   core->m_Slot = static_cast<uint32_t>(m_Hot.size());
   m_Hot.push_back(h);
@@ -42,33 +51,44 @@ void TweenSystem::Demote(uint32_t slot) {
   if (h.state != kLive) return;
   m_Cores[slot]->position = h.position;
   h.state = kCold;
+  // The core may let go of its target now.
+  h.life = &kNoTarget;
+  h.target = &kNoTarget;
 }
 
 void TweenSystem::Refresh(size_t i) {
   HotTween& h = m_Hot[i];
   Core& c = *m_Cores[i];
   h.state = kCold;
-  if (h.words == 0 || !c.active || c.nested || !c.playing || c.complete || !c.started ||
+  h.life = &kNoTarget;
+  h.target = &kNoTarget;
+  if (h.block == kNoBlock || !c.active || c.nested || !c.playing || c.complete || !c.started ||
       !c.delayComplete || !c.rendered || c.duration <= 0 || c.loopLimit > 0 || c.ease.type == Ease::Curve)
     return;
-  if (!c.FillHot(m_Words.data() + h.block)) return;
+  HotWord* block = m_Words.data() + h.block;
+  if (!c.FillHot(block)) return;
   if (c.ease.type != c.m_EaseKind) {
     c.m_EaseFn = EaseFunction(c.ease.type);
     c.m_EaseKind = c.ease.type;
   }
+  const float ease[2] = {c.ease.overshoot, c.ease.period};
+  std::memcpy(block[2].bytes, ease, sizeof ease);
   const int idx = c.completedLoops;
   h.position = c.position;
-  h.loopStart = idx * static_cast<double>(c.duration);
-  h.loopEnd = h.loopStart + c.duration - Core::kTimeEpsilon;
-  h.life = c.targetLife.get();
+  h.loopEnd = idx * static_cast<double>(c.duration) + c.duration - Core::kTimeEpsilon;
+  // Tweens without a target read and prefetch a block that never dies, so
+  // that the pass needs no branch for them.
+  h.life = c.targetLife ? c.targetLife.get() : &kNoTarget;
+  h.target = c.target ? c.target : &kNoTarget;
   h.ease = c.m_EaseFn;
   h.duration = c.duration;
-  h.overshoot = c.ease.overshoot;
-  h.period = c.ease.period;
-  h.unscaled = c.ignoreTimeScale;
-  h.backwards = c.loopType == LoopType::Yoyo && (idx % 2) == 1;
+  h.loopIndex = idx;
+  h.loops = c.EffectiveLoops();
   const Core::Extras* x = c.extrasOrNull();
-  h.onUpdate = x && x->onUpdate;
+  h.flags = (c.ignoreTimeScale ? HotTween::kUnscaled : 0) |
+            (c.loopType == LoopType::Yoyo && (idx % 2) == 1 ? HotTween::kBackwards : 0) |
+            (x && x->onUpdate ? HotTween::kOnUpdate : 0) |
+            (!x || (!x->onStepComplete && !x->onComplete) ? HotTween::kQuietEnds : 0);
   h.state = kLive;
 }
 
@@ -83,60 +103,147 @@ void TweenSystem::Step(size_t i, float dt) {
 void TweenSystem::Animate() {
   const float dtScaled = Time::deltaTime * timeScale;
   const float dtUnscaled = Time::unscaledDeltaTime * timeScale;
-  const double dScaled = dtScaled, dUnscaled = dtUnscaled;
+  // Most frames move both clocks: that pass skips the per-tween check.
+  if (dtScaled > 0 && dtUnscaled > 0) Pass<true>(dtScaled, dtUnscaled);
+  else Pass<false>(dtScaled, dtUnscaled);
+  Bury();
+}
+
+inline void TweenSystem::Set(const HotTween& h, double t) {
+  // The progress, clamped (a negative time clamps to 0); written so that
+  // it compiles to min and max, not branches.
+  float p = static_cast<float>(t) / h.duration;
+  p = p > 0.f ? p : 0.f;
+  p = p < 1.f ? p : 1.f;
+  const HotWord* block = m_Words.data() + h.block;
+  float ease[2];
+  std::memcpy(ease, block[2].bytes, sizeof ease);
+  const float k = h.ease(p, ease[0], ease[1], h.duration);
+  HotCall::Kernel kernel;
+  std::memcpy(&kernel, block[0].bytes, sizeof kernel);
+  kernel(block, k);
+}
+
+inline void TweenSystem::Advance(size_t i, double dt) {
+  const HotTween& h = m_Hot[i];
+  // Inside the loop and the target alive: the value, nothing else.
+  const double to = h.position + dt;
+  if (!(to < h.loopEnd) || !h.life->alive) [[unlikely]] {
+    EndLoop(i, to, dt);
+    return;
+  }
+  const double loopStart = h.loopIndex * static_cast<double>(h.duration);
+  // Forwards or back by the flag, picked without a branch.
+  const double times[2] = {to - loopStart, h.duration - (to - loopStart)};
+  Set(h, times[(h.flags & HotTween::kBackwards) != 0]);
+  // The setter may have added tweens (the arrays moved) or called its own
+  // tween (which took it back to its core).
+  HotTween& after = m_Hot[i];
+  if (after.state == kLive) [[likely]] {
+    after.position = to;
+    if (after.flags & HotTween::kOnUpdate) [[unlikely]]
+      m_Cores[i]->Fire(Core::Event::Update);
+    return;
+  }
+  Core& c = *m_Cores[i];
+  c.position = to;
+  c.rendered = true;
+  if (c.active) c.Fire(Core::Event::Update);
+}
+
+void TweenSystem::EndLoop(size_t i, double to, double dt) {
+  HotTween& h = m_Hot[i];
+  const double loopStart = h.loopIndex * static_cast<double>(h.duration);
+  const double loopEnd = loopStart + h.duration;
+  const int next = h.loopIndex + 1;
+  const double nextStart = next * static_cast<double>(h.duration);
+  // A loop end without callbacks that goes on into the next loop, inside
+  // it, stays in the pass; anything else (a dead target, the last loop, a
+  // landing on the boundary, several loops in one frame) is the core's.
+  if (!(h.flags & HotTween::kQuietEnds) || !h.life->alive || (h.loops >= 0 && next >= h.loops) ||
+      !(to > loopEnd) || !(to < nextStart + h.duration - Core::kTimeEpsilon)) {
+    Step(i, static_cast<float>(dt));
+    return;
+  }
+  const int L = h.loops;
+  Set(h, (h.flags & HotTween::kBackwards) ? 0.0 : static_cast<double>(h.duration));
+  Core& c = *m_Cores[i];
+  if (m_Hot[i].state != kLive) {
+    // The setter called its own tween: the core finishes the frame.
+    c.ResumeAfterLoopEnd(to, next - 1, L);
+    Refresh(i);
+    return;
+  }
+  // The loop counted, as the core would have it while the next loop's
+  // value is set.
+  c.completedLoops = next;
+  HotTween& n = m_Hot[i];
+  n.position = loopEnd;
+  n.loopIndex = next;
+  n.loopEnd = nextStart + n.duration - Core::kTimeEpsilon;
+  if (c.loopType == LoopType::Yoyo) n.flags ^= HotTween::kBackwards;
+  // An incremental loop moves the base on.
+  if (c.loopType == LoopType::Incremental) c.FillHot(m_Words.data() + n.block);
+  // A target the first setter destroyed is not written again; the tween
+  // dies at its next update.
+  if (n.life->alive) {
+    Set(n, (n.flags & HotTween::kBackwards) ? n.duration - (to - nextStart) : to - nextStart);
+    if (m_Hot[i].state != kLive) {
+      c.position = to;
+      c.FinishUpdate();
+      Refresh(i);
+      return;
+    }
+  }
+  HotTween& after = m_Hot[i];
+  after.position = to;
+  if (after.flags & HotTween::kOnUpdate) c.Fire(Core::Event::Update);
+}
+
+void TweenSystem::Visit(size_t i, float dtScaled, float dtUnscaled) {
+  const HotTween& h = m_Hot[i];
+  if (h.state == kLive) {
+    const float dt = (h.flags & HotTween::kUnscaled) ? dtUnscaled : dtScaled;
+    if (dt > 0) Advance(i, dt);
+    return;
+  }
+  if (h.state == kDead) return;
+  Core& c = *m_Cores[i];
+  if (!c.active || c.nested) {
+    m_Gone.push_back(static_cast<uint32_t>(i));
+    return;
+  }
+  const float dt = c.ignoreTimeScale ? dtUnscaled : dtScaled;
+  if (dt > 0) Step(i, dt);
+}
+
+template <bool kBothClocksMove>
+void TweenSystem::Pass(float dtScaled, float dtUnscaled) {
+  const double dts[2] = {dtScaled, dtUnscaled};
   // Tweens made during the pass (by callbacks or setters) first advance
   // next frame.
   const size_t count = m_Hot.size();
   for (size_t i = 0; i < count; ++i) {
-    // Life blocks are on the heap, next to their objects: ask for them a
-    // few tweens ahead so that their misses overlap.
-    if (i + kPrefetch < count) __builtin_prefetch(m_Hot[i + kPrefetch].life);
-    HotTween& h = m_Hot[i];
-    if (h.state != kLive) [[unlikely]] {
-      if (h.state == kDead) continue;
-      Core& c = *m_Cores[i];
-      if (!c.active || c.nested) {
-        m_Gone.push_back(static_cast<uint32_t>(i));
-        continue;
+    // Targets and their life blocks are on the heap: ask for them a few
+    // tweens ahead so that their misses overlap.
+    if (i + kPrefetch < count) [[likely]] {
+      const HotTween& ahead = m_Hot[i + kPrefetch];
+      if (ahead.target != &kNoTarget) {
+        __builtin_prefetch(ahead.life);
+        __builtin_prefetch(ahead.target, 1);
       }
-      const float dt = c.ignoreTimeScale ? dtUnscaled : dtScaled;
-      if (dt > 0) Step(i, dt);
+    }
+    const HotTween& h = m_Hot[i];
+    if (h.state == kLive) [[likely]] {
+      const double dt = dts[h.flags & HotTween::kUnscaled];
+      if constexpr (!kBothClocksMove) {
+        if (dt <= 0) continue;
+      }
+      Advance(i, dt);
       continue;
     }
-    const double dt = h.unscaled ? dUnscaled : dScaled;
-    if (dt <= 0) [[unlikely]]
-      continue;
-    // Inside the loop and the target alive: the value, nothing else. A loop
-    // end or a dead target takes the general path.
-    const double to = h.position + dt;
-    if (!(to < h.loopEnd) || (h.life && !h.life->alive)) [[unlikely]] {
-      Step(i, static_cast<float>(dt));
-      continue;
-    }
-    double t = h.backwards ? h.duration - (to - h.loopStart) : to - h.loopStart;
-    if (t < 0) t = 0;
-    float p = static_cast<float>(t) / h.duration;
-    if (p <= 0) p = 0;
-    if (p >= 1) p = 1;
-    const float k = h.ease(p, h.overshoot, h.period, h.duration);
-    const HotWord* block = m_Words.data() + h.block;
-    HotCall::Kernel kernel;
-    std::memcpy(&kernel, block[0].bytes, sizeof kernel);
-    kernel(block, k);
-    // The setter may have added tweens (the arrays moved) or called its own
-    // tween (which took it back to its core).
-    HotTween& after = m_Hot[i];
-    if (after.state == kLive) [[likely]] {
-      after.position = to;
-      if (after.onUpdate) m_Cores[i]->Fire(Core::Event::Update);
-      continue;
-    }
-    Core& c = *m_Cores[i];
-    c.position = to;
-    c.rendered = true;
-    if (c.active) c.Fire(Core::Event::Update);
+    Visit(i, dtScaled, dtUnscaled);
   }
-  Bury();
 }
 
 void TweenSystem::Bury() {
@@ -150,6 +257,8 @@ void TweenSystem::Bury() {
     if (c.active && !c.nested) continue;
     c.m_System = nullptr;
     m_Hot[slot].state = kDead;
+    m_Hot[slot].life = &kNoTarget;
+    m_Hot[slot].target = &kNoTarget;
     released.push_back(std::move(m_Cores[slot]));
     ++m_Dead;
   }
@@ -166,9 +275,12 @@ void TweenSystem::Bury() {
     for (size_t i = 0; i < m_Hot.size(); ++i) {
       if (!m_Cores[i]) continue;
       HotTween h = m_Hot[i];
-      const uint32_t at = static_cast<uint32_t>(words.size());
-      words.insert(words.end(), m_Words.begin() + h.block, m_Words.begin() + h.block + h.words);
-      h.block = at;
+      if (h.block != kNoBlock) {
+        const uint32_t at = static_cast<uint32_t>(words.size());
+        const uint16_t n = m_Cores[i]->HotWords();
+        words.insert(words.end(), m_Words.begin() + h.block, m_Words.begin() + h.block + n);
+        h.block = at;
+      }
       m_Cores[i]->m_Slot = static_cast<uint32_t>(hot.size());
       hot.push_back(h);
       cores.push_back(std::move(m_Cores[i]));
