@@ -38,10 +38,14 @@ struct alignas(8) HotWord {
 // word 0 the kernel, word 1 the setter (itself when small and plain, else a
 // pointer to it), word 2 the ease's overshoot and period, then the base
 // value and the change, as floats.
+struct HotTween;
 struct HotCall {
-  // Writes base + change * k through the setter of the block at `block`.
-  using Kernel = void (*)(const HotWord* block, float k);
+  // Eases progress `p` of tween `hot` and writes base + change * eased
+  // through the setter of the block at `block`.
+  using Kernel = void (*)(const HotWord* block, float p, const HotTween& hot);
   static constexpr uint32_t kHeader = 3;  // words before the values
+  // The ease's overshoot and period.
+  static void EaseParams(const HotWord* block, float (&out)[2]) { std::memcpy(out, block[2].bytes, sizeof out); }
 };
 
 // What the tween system's batched pass reads of a playing tween every frame,
@@ -56,15 +60,15 @@ struct HotTween {
     kOnUpdate = 4,   // has an OnUpdate callback
     kQuietEnds = 8,  // no OnStepComplete or OnComplete: loop ends stay in the pass
   };
-  double position;  // seconds played, loops included
-  double loopEnd;   // from here on the frame ends the loop
+  double position;   // seconds played, loops included
+  double loopEnd;    // from here on the frame ends the loop
+  double loopStart;  // where the current loop began
   const LifeBlock* life;  // the target's, or one that never dies
   const void* target;     // what the setter writes, if known (prefetched)
-  EaseFn ease;
+  EaseFn ease;  // for kernels without an inline ease
   float duration;     // one loop
   uint32_t block;     // first word of the call block
-  int32_t loopIndex;  // the current loop
-  int32_t loops;      // effective loops, -1 endless
+  float turn;         // the loop's time is turn - t going back (turn = duration), else t (turn = 0)
   uint8_t state;
   uint8_t flags;
 };
@@ -362,29 +366,49 @@ class TweenerWith final : public Tweener<T> {
       unsigned char* values = block[HotCall::kHeader].bytes;
       std::memcpy(values, &base, sizeof(T));
       std::memcpy(values + sizeof(T), &this->change, sizeof(T));
-      HotCall::Kernel kernel;
       if constexpr (kInlineSetter) {
         ::new (static_cast<void*>(block[1].bytes)) F(m_Setter);
-        kernel = this->snapping ? &HotSet<true, true> : &HotSet<true, false>;
       } else {
         F* p = &m_Setter;
         std::memcpy(block[1].bytes, &p, sizeof p);
-        kernel = this->snapping ? &HotSet<false, true> : &HotSet<false, false>;
       }
+      HotCall::Kernel kernel = this->snapping ? KernelFor<true>(this->ease.type) : KernelFor<false>(this->ease.type);
       std::memcpy(block[0].bytes, &kernel, sizeof kernel);
       return true;
     }
   }
 
  private:
-  template <bool Inline, bool Snapping>
-  static void HotSet(const HotWord* block, float k) {
+  // The kernel of an ease: common eases inline, others through the
+  // tween's ease function.
+  template <bool Snapping>
+  static HotCall::Kernel KernelFor(Ease e) {
+    switch (e) {
+      case Ease::Linear: return &HotSet<Snapping, Ease::Linear>;
+      case Ease::Unset:
+      case Ease::OutQuad: return &HotSet<Snapping, Ease::OutQuad>;
+      case Ease::InQuad: return &HotSet<Snapping, Ease::InQuad>;
+      case Ease::InOutQuad: return &HotSet<Snapping, Ease::InOutQuad>;
+      case Ease::OutCubic: return &HotSet<Snapping, Ease::OutCubic>;
+      case Ease::InOutSine: return &HotSet<Snapping, Ease::InOutSine>;
+      case Ease::OutBack: return &HotSet<Snapping, Ease::OutBack>;
+      default: return &HotSet<Snapping, Ease::Curve>;
+    }
+  }
+  // Ease::Curve stands for "the tween's ease function".
+  template <bool Snapping, Ease E>
+  static void HotSet(const HotWord* block, float p, const HotTween& hot) {
+    float ease[2];
+    HotCall::EaseParams(block, ease);
+    float k;
+    if constexpr (E == Ease::Curve) k = hot.ease(p, ease[0], ease[1], hot.duration);
+    else k = InlineEase<E>(p, ease[0]);
     T base, change;
     const unsigned char* values = block[HotCall::kHeader].bytes;
     std::memcpy(static_cast<void*>(&base), values, sizeof(T));
     std::memcpy(static_cast<void*>(&change), values + sizeof(T), sizeof(T));
     T v = base + change * k;
-    if constexpr (Inline) {
+    if constexpr (kInlineSetter) {
       // A copy on the stack: the setter may add tweens, which moves the
       // pass's arrays and the copy kept there.
       F f = *std::launder(reinterpret_cast<const F*>(block[1].bytes));

@@ -1,5 +1,6 @@
 // The world system that advances every running tween once a frame.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -74,19 +75,20 @@ void TweenSystem::Refresh(size_t i) {
   const float ease[2] = {c.ease.overshoot, c.ease.period};
   std::memcpy(block[2].bytes, ease, sizeof ease);
   const int idx = c.completedLoops;
+  const bool backwards = c.loopType == LoopType::Yoyo && (idx % 2) == 1;
   h.position = c.position;
-  h.loopEnd = idx * static_cast<double>(c.duration) + c.duration - Core::kTimeEpsilon;
+  h.loopStart = idx * static_cast<double>(c.duration);
+  h.loopEnd = h.loopStart + c.duration - Core::kTimeEpsilon;
+  h.turn = backwards ? c.duration : 0.f;
   // Tweens without a target read and prefetch a block that never dies, so
   // that the pass needs no branch for them.
   h.life = c.targetLife ? c.targetLife.get() : &kNoTarget;
   h.target = c.target ? c.target : &kNoTarget;
   h.ease = c.m_EaseFn;
   h.duration = c.duration;
-  h.loopIndex = idx;
-  h.loops = c.EffectiveLoops();
   const Core::Extras* x = c.extrasOrNull();
   h.flags = (c.ignoreTimeScale ? HotTween::kUnscaled : 0) |
-            (c.loopType == LoopType::Yoyo && (idx % 2) == 1 ? HotTween::kBackwards : 0) |
+            (backwards ? HotTween::kBackwards : 0) |
             (x && x->onUpdate ? HotTween::kOnUpdate : 0) |
             (!x || (!x->onStepComplete && !x->onComplete) ? HotTween::kQuietEnds : 0);
   h.state = kLive;
@@ -116,12 +118,18 @@ inline void TweenSystem::Set(const HotTween& h, double t) {
   p = p > 0.f ? p : 0.f;
   p = p < 1.f ? p : 1.f;
   const HotWord* block = m_Words.data() + h.block;
-  float ease[2];
-  std::memcpy(ease, block[2].bytes, sizeof ease);
-  const float k = h.ease(p, ease[0], ease[1], h.duration);
   HotCall::Kernel kernel;
   std::memcpy(&kernel, block[0].bytes, sizeof kernel);
-  kernel(block, k);
+  kernel(block, p, h);
+}
+
+// The time in the current loop at `to`: going back, turn - forward, which
+// is exactly duration - forward; else 0 + forward. No branch: the sign
+// flips with the flag.
+inline double LoopTime(const HotTween& h, double to) {
+  const double forward = to - h.loopStart;
+  const uint64_t flip = static_cast<uint64_t>(h.flags & HotTween::kBackwards) << 62;
+  return h.turn + std::bit_cast<double>(std::bit_cast<uint64_t>(forward) ^ flip);
 }
 
 inline void TweenSystem::Advance(size_t i, double dt) {
@@ -132,10 +140,7 @@ inline void TweenSystem::Advance(size_t i, double dt) {
     EndLoop(i, to, dt);
     return;
   }
-  const double loopStart = h.loopIndex * static_cast<double>(h.duration);
-  // Forwards or back by the flag, picked without a branch.
-  const double times[2] = {to - loopStart, h.duration - (to - loopStart)};
-  Set(h, times[(h.flags & HotTween::kBackwards) != 0]);
+  Set(h, LoopTime(h, to));
   // The setter may have added tweens (the arrays moved) or called its own
   // tween (which took it back to its core).
   HotTween& after = m_Hot[i];
@@ -153,21 +158,23 @@ inline void TweenSystem::Advance(size_t i, double dt) {
 
 void TweenSystem::EndLoop(size_t i, double to, double dt) {
   HotTween& h = m_Hot[i];
-  const double loopStart = h.loopIndex * static_cast<double>(h.duration);
-  const double loopEnd = loopStart + h.duration;
-  const int next = h.loopIndex + 1;
+  if (!(h.flags & HotTween::kQuietEnds) || !h.life->alive) {
+    Step(i, static_cast<float>(dt));
+    return;
+  }
+  Core& c = *m_Cores[i];
+  const int L = c.EffectiveLoops();
+  const int next = c.completedLoops + 1;
+  const double loopEnd = h.loopStart + h.duration;
   const double nextStart = next * static_cast<double>(h.duration);
   // A loop end without callbacks that goes on into the next loop, inside
   // it, stays in the pass; anything else (a dead target, the last loop, a
   // landing on the boundary, several loops in one frame) is the core's.
-  if (!(h.flags & HotTween::kQuietEnds) || !h.life->alive || (h.loops >= 0 && next >= h.loops) ||
-      !(to > loopEnd) || !(to < nextStart + h.duration - Core::kTimeEpsilon)) {
+  if ((L >= 0 && next >= L) || !(to > loopEnd) || !(to < nextStart + h.duration - Core::kTimeEpsilon)) {
     Step(i, static_cast<float>(dt));
     return;
   }
-  const int L = h.loops;
   Set(h, (h.flags & HotTween::kBackwards) ? 0.0 : static_cast<double>(h.duration));
-  Core& c = *m_Cores[i];
   if (m_Hot[i].state != kLive) {
     // The setter called its own tween: the core finishes the frame.
     c.ResumeAfterLoopEnd(to, next - 1, L);
@@ -179,15 +186,18 @@ void TweenSystem::EndLoop(size_t i, double to, double dt) {
   c.completedLoops = next;
   HotTween& n = m_Hot[i];
   n.position = loopEnd;
-  n.loopIndex = next;
+  n.loopStart = nextStart;
   n.loopEnd = nextStart + n.duration - Core::kTimeEpsilon;
-  if (c.loopType == LoopType::Yoyo) n.flags ^= HotTween::kBackwards;
+  if (c.loopType == LoopType::Yoyo) {
+    n.flags ^= HotTween::kBackwards;
+    n.turn = (n.flags & HotTween::kBackwards) ? n.duration : 0.f;
+  }
   // An incremental loop moves the base on.
   if (c.loopType == LoopType::Incremental) c.FillHot(m_Words.data() + n.block);
   // A target the first setter destroyed is not written again; the tween
   // dies at its next update.
   if (n.life->alive) {
-    Set(n, (n.flags & HotTween::kBackwards) ? n.duration - (to - nextStart) : to - nextStart);
+    Set(n, LoopTime(n, to));
     if (m_Hot[i].state != kLive) {
       c.position = to;
       c.FinishUpdate();
