@@ -68,7 +68,7 @@ struct HotTween {
   EaseFn ease;  // for kernels without an inline ease
   float duration;     // one loop
   uint32_t block;     // first word of the call block
-  float turn;         // the loop's time is turn - t going back (turn = duration), else t (turn = 0)
+  float turn;         // duration going back (time = duration - t), else 0
   uint8_t state;
   uint8_t flags;
 };
