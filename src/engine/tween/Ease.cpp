@@ -55,16 +55,16 @@ float FlashWave(float p, float flashes, float power) {
 // The ease at progress p; inlined into one function per ease.
 [[gnu::always_inline]] inline float EaseAt(Ease ease, float p, float over, float period, float duration) {
   switch (ease) {
-    case Ease::Linear: return p;
+    case Ease::Linear: return detail::InlineEase<Ease::Linear>(p, over);
     case Ease::InSine: return 1 - std::cos(p * kHalfPi);
     case Ease::OutSine: return std::sin(p * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * p) - 1);
-    case Ease::InQuad: return p * p;
+    case Ease::InOutSine: return detail::InlineEase<Ease::InOutSine>(p, over);
+    case Ease::InQuad: return detail::InlineEase<Ease::InQuad>(p, over);
     case Ease::Unset:
-    case Ease::OutQuad: return -p * (p - 2);
-    case Ease::InOutQuad: return p < 0.5f ? 2 * p * p : -2 * p * p + 4 * p - 1;
+    case Ease::OutQuad: return detail::InlineEase<Ease::OutQuad>(p, over);
+    case Ease::InOutQuad: return detail::InlineEase<Ease::InOutQuad>(p, over);
     case Ease::InCubic: return p * p * p;
-    case Ease::OutCubic: { float q = p - 1; return q * q * q + 1; }
+    case Ease::OutCubic: return detail::InlineEase<Ease::OutCubic>(p, over);
     case Ease::InOutCubic: {
       if (p < 0.5f) return 4 * p * p * p;
       float q = 2 * p - 2;
@@ -109,7 +109,7 @@ float FlashWave(float p, float flashes, float power) {
       return 0.5f * ElasticOut(2 * p - 1, over, per) + 0.5f;
     }
     case Ease::InBack: return p * p * ((over + 1) * p - over);
-    case Ease::OutBack: { float q = p - 1; return q * q * ((over + 1) * q + over) + 1; }
+    case Ease::OutBack: return detail::InlineEase<Ease::OutBack>(p, over);
     case Ease::InOutBack: {
       float s = over * 1.525f;
       if (p < 0.5f) { float q = 2 * p; return 0.5f * (q * q * ((s + 1) * q - s)); }

@@ -2,6 +2,8 @@
 // Easing functions of the tween layer. Every function maps elapsed time over
 // duration to a progress factor (0 at the start, 1 at the end; overshooting
 // eases leave [0, 1] on the way).
+#include <cmath>
+
 #include "engine/core/AnimationCurve.h"
 
 namespace engine::tween {
@@ -56,6 +58,37 @@ float EvaluateCurve(const AnimationCurve& curve, float time, float duration);
 using EaseFn = float (*)(float p, float overshootOrAmplitude, float period, float duration);
 // The function of `ease`; null for Ease::Curve.
 EaseFn EaseFunction(Ease ease);
+namespace detail {
+// The eases the tween system evaluates inside its setters' kernels, without
+// a call of their own: the formulas Evaluate uses for them.
+inline constexpr bool IsInlineEase(Ease e) {
+  return e == Ease::Linear || e == Ease::Unset || e == Ease::OutQuad || e == Ease::InQuad || e == Ease::InOutQuad ||
+         e == Ease::OutCubic || e == Ease::InOutSine || e == Ease::OutBack;
+}
+// Progress factor of inline ease E at progress p in [0, 1].
+template <Ease E>
+inline float InlineEase(float p, float over) {
+  static_assert(IsInlineEase(E));
+  if constexpr (E == Ease::Linear) {
+    return p;
+  } else if constexpr (E == Ease::Unset || E == Ease::OutQuad) {
+    return -p * (p - 2);
+  } else if constexpr (E == Ease::InQuad) {
+    return p * p;
+  } else if constexpr (E == Ease::InOutQuad) {
+    return p < 0.5f ? 2 * p * p : -2 * p * p + 4 * p - 1;
+  } else if constexpr (E == Ease::OutCubic) {
+    float q = p - 1;
+    return q * q * q + 1;
+  } else if constexpr (E == Ease::InOutSine) {
+    return -0.5f * (std::cos(3.14159265358979f * p) - 1);
+  } else {
+    float q = p - 1;
+    return q * q * ((over + 1) * q + over) + 1;
+  }
+}
+}  // namespace detail
+
 // Evaluate(ease, ...) with the ease's function looked up beforehand.
 inline float EvaluateWith(EaseFn fn, float time, float duration, float overshootOrAmplitude, float period) {
   if (duration <= 0) return 1;

@@ -190,6 +190,7 @@ class SequenceCore : public Core {
     if (c->loops < 0)
       Debug::LogWarning(std::string("Sequence.") + what + ": the " + Describe(*c) +
                         " has endless loops, which are not allowed inside a sequence; it plays once");
+    c->Sync();
     c->nested = true;
     return true;
   }

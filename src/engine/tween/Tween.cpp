@@ -13,8 +13,14 @@ namespace engine::tween {
 using detail::Core;
 
 namespace {
+// Takes the tween back from the tween system's batched pass before a call
+// reads or changes it.
+Core* Edit(const std::shared_ptr<Core>& c) {
+  if (c) c->Sync();
+  return c.get();
+}
 bool Controllable(const std::shared_ptr<Core>& c, const char* what) {
-  if (!c || !c->active) return false;
+  if (!Edit(c) || !c->active) return false;
   if (c->nested) {
     Debug::LogError(std::string("Tween.") + what + ": the tween belongs to a sequence; control the sequence instead");
     return false;
@@ -26,6 +32,7 @@ bool Controllable(const std::shared_ptr<Core>& c, const char* what) {
 // --- settings
 
 Tween& Tween::SetEase(Ease ease) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->ease.type = ease;
     m_Core->ease.overshoot = kDefaultOvershoot;
@@ -34,6 +41,7 @@ Tween& Tween::SetEase(Ease ease) {
   return *this;
 }
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->ease.type = ease;
     m_Core->ease.overshoot = overshootOrAmplitude;
@@ -42,6 +50,7 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude) {
   return *this;
 }
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->ease.type = ease;
     m_Core->ease.overshoot = amplitude;
@@ -50,6 +59,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
   return *this;
 }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->ease.type = Ease::Curve;
     m_Core->extras().curve = curve;
@@ -57,6 +67,7 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
+  Edit(m_Core);
   if (!m_Core) return *this;
   if (loops < 0 && m_Core->nested)
     Debug::LogWarning("Tween.SetLoops: the " + detail::Describe(*m_Core) +
@@ -66,6 +77,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
+  Edit(m_Core);
   if (!m_Core) return *this;
   if (m_Core->started) {
     Debug::LogError("Tween.SetDelay: the tween has already started");
@@ -75,6 +87,7 @@ Tween& Tween::SetDelay(float seconds) {
   return *this;
 }
 Tween& Tween::SetRelative(bool relative) {
+  Edit(m_Core);
   if (!m_Core) return *this;
   if (!m_Core->SupportsRelative()) {
     Debug::LogError("Tween.SetRelative: this kind of tween has no end value to make relative");
@@ -88,6 +101,7 @@ Tween& Tween::SetRelative(bool relative) {
   return *this;
 }
 Tween& Tween::From(bool relative) {
+  Edit(m_Core);
   if (!m_Core || !m_Core->active) return *this;
   if (!m_Core->SupportsRelative()) {
     Debug::LogError("Tween.From: this kind of tween has no end value to play from");
@@ -102,10 +116,12 @@ Tween& Tween::From(bool relative) {
   return *this;
 }
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+  Edit(m_Core);
   if (m_Core) m_Core->ignoreTimeScale = ignoreTimeScale;
   return *this;
 }
 Tween& Tween::SetId(const std::string& id) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->extras().stringId = id;
     m_Core->hasStringId = true;
@@ -113,6 +129,7 @@ Tween& Tween::SetId(const std::string& id) {
   return *this;
 }
 Tween& Tween::SetId(int64_t id) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->extras().intId = id;
     m_Core->hasIntId = true;
@@ -120,6 +137,7 @@ Tween& Tween::SetId(int64_t id) {
   return *this;
 }
 Tween& Tween::SetTarget(const Object* target) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->target = target;
     m_Core->targetLife = target ? target->Life() : nullptr;
@@ -127,6 +145,7 @@ Tween& Tween::SetTarget(const Object* target) {
   return *this;
 }
 Tween& Tween::SetTarget(const void* target) {
+  Edit(m_Core);
   if (m_Core) {
     m_Core->target = target;
     m_Core->targetLife.reset();
@@ -134,15 +153,16 @@ Tween& Tween::SetTarget(const void* target) {
   return *this;
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
+  Edit(m_Core);
   if (m_Core) m_Core->autoKill = autoKill;
   return *this;
 }
-Tween& Tween::OnStart(Callback cb) { if (m_Core) m_Core->extras().onStart = std::move(cb); return *this; }
-Tween& Tween::OnPlay(Callback cb) { if (m_Core) m_Core->extras().onPlay = std::move(cb); return *this; }
-Tween& Tween::OnUpdate(Callback cb) { if (m_Core) m_Core->extras().onUpdate = std::move(cb); return *this; }
-Tween& Tween::OnStepComplete(Callback cb) { if (m_Core) m_Core->extras().onStepComplete = std::move(cb); return *this; }
-Tween& Tween::OnComplete(Callback cb) { if (m_Core) m_Core->extras().onComplete = std::move(cb); return *this; }
-Tween& Tween::OnKill(Callback cb) { if (m_Core) m_Core->extras().onKill = std::move(cb); return *this; }
+Tween& Tween::OnStart(Callback cb) { if (Edit(m_Core)) m_Core->extras().onStart = std::move(cb); return *this; }
+Tween& Tween::OnPlay(Callback cb) { if (Edit(m_Core)) m_Core->extras().onPlay = std::move(cb); return *this; }
+Tween& Tween::OnUpdate(Callback cb) { if (Edit(m_Core)) m_Core->extras().onUpdate = std::move(cb); return *this; }
+Tween& Tween::OnStepComplete(Callback cb) { if (Edit(m_Core)) m_Core->extras().onStepComplete = std::move(cb); return *this; }
+Tween& Tween::OnComplete(Callback cb) { if (Edit(m_Core)) m_Core->extras().onComplete = std::move(cb); return *this; }
+Tween& Tween::OnKill(Callback cb) { if (Edit(m_Core)) m_Core->extras().onKill = std::move(cb); return *this; }
 
 // --- control
 
@@ -161,7 +181,7 @@ void Tween::Play() {
   if (m_Core->started) m_Core->Fire(Core::Event::Play);
 }
 void Tween::TogglePause() {
-  if (!m_Core || !m_Core->active) return;
+  if (!Edit(m_Core) || !m_Core->active) return;
   if (m_Core->playing) Pause();
   else Play();
 }
@@ -191,7 +211,7 @@ bool Tween::IsActive() const { return m_Core && m_Core->active; }
 bool Tween::IsPlaying() const { return IsActive() && m_Core->playing && !m_Core->complete; }
 bool Tween::IsComplete() const { return m_Core && m_Core->complete; }
 float Tween::Elapsed(bool includeLoops) const {
-  if (!m_Core) return 0;
+  if (!Edit(m_Core)) return 0;
   if (includeLoops) return static_cast<float>(m_Core->position);
   if (m_Core->complete) return m_Core->duration;
   return static_cast<float>(m_Core->position - m_Core->completedLoops * static_cast<double>(m_Core->duration));

@@ -110,6 +110,10 @@ void Core::Render(double to, bool callbacks, int dir) {
     return;
   }
 
+  RenderForward(to, callbacks, L);
+}
+
+void Core::RenderForward(double to, bool callbacks, int L) {
   while (active && !complete) {
     int idx = completedLoops;
     double loopStart = idx * static_cast<double>(duration);
@@ -120,22 +124,33 @@ void Core::Render(double to, bool callbacks, int dir) {
       break;
     }
     ApplyLoop(duration, idx, true, callbacks);
-    completedLoops = idx + 1;
-    position = loopEnd;
-    if (!active) break;
-    if (callbacks) Fire(Event::StepComplete);
-    if (L >= 0 && completedLoops >= L) {
-      if (active) MarkComplete(callbacks);
-      break;
-    }
-    if (!active) break;
-    if (IsSequence() && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
-    if (to <= loopEnd) {
-      // Exactly on the boundary: show the start of the next loop.
-      ApplyLoop(0, completedLoops, false, callbacks);
-      break;
-    }
+    if (!EndLoop(to, idx, L, callbacks)) break;
   }
+}
+
+bool Core::EndLoop(double to, int idx, int L, bool callbacks) {
+  double loopEnd = idx * static_cast<double>(duration) + duration;
+  completedLoops = idx + 1;
+  position = loopEnd;
+  if (!active) return false;
+  if (callbacks) Fire(Event::StepComplete);
+  if (L >= 0 && completedLoops >= L) {
+    if (active) MarkComplete(callbacks);
+    return false;
+  }
+  if (!active) return false;
+  if (IsSequence() && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
+  if (to <= loopEnd) {
+    // Exactly on the boundary: show the start of the next loop.
+    ApplyLoop(0, completedLoops, false, callbacks);
+    return false;
+  }
+  return true;
+}
+
+void Core::ResumeAfterLoopEnd(double to, int idx, int L) {
+  if (EndLoop(to, idx, L, true)) RenderForward(to, true, L);
+  FinishUpdate();
 }
 
 bool Core::EnsureStarted() {
@@ -173,6 +188,10 @@ void Core::Update(float dt) {
     if (!active || !playing) return;
   }
   Render(position + dt, true, 1);
+  FinishUpdate();
+}
+
+void Core::FinishUpdate() {
   rendered = true;
   if (!active) return;
   Fire(Event::Update);
@@ -181,8 +200,10 @@ void Core::Update(float dt) {
 
 void Core::KillQuietly() {
   if (!active) return;
+  Sync();
   active = false;
   playing = false;
+  if (m_System) m_System->Gone(m_Slot);
   Fire(Event::Kill);
 }
 

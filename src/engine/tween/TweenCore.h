@@ -3,9 +3,12 @@
 // machine (Core), value tweeners and the per-world tween system. Game code
 // uses Tween.h and Tweens.h instead.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,6 +25,52 @@ struct CoreEase {
   Ease type = Ease::Unset;
   float overshoot = kDefaultOvershoot;
   float period = 0;
+};
+
+class TweenSystem;
+
+// One word of a batched tween's call block (see HotCall).
+struct alignas(8) HotWord {
+  unsigned char bytes[8];
+};
+
+// The call block of a batched tween, in the tween system's word array:
+// word 0 the kernel, word 1 the setter (itself when small and plain, else a
+// pointer to it), word 2 the ease's overshoot and period, then the base
+// value and the change, as floats.
+struct HotTween;
+struct HotCall {
+  // Eases progress `p` of tween `hot` and writes base + change * eased
+  // through the setter of the block at `block`.
+  using Kernel = void (*)(const HotWord* block, float p, const HotTween& hot);
+  static constexpr uint32_t kHeader = 3;  // words before the values
+  // The ease's overshoot and period.
+  static void EaseParams(const HotWord* block, float (&out)[2]) { std::memcpy(out, block[2].bytes, sizeof out); }
+};
+
+// What the tween system's batched pass reads of a playing tween every frame,
+// one cache line per tween, kept in the order the tweens were made. The
+// tween's object (Core) is touched only on events: starts, the last loop's
+// end, kills, callbacks other than OnUpdate, and any call made on the tween
+// from outside the pass.
+struct HotTween {
+  enum Flags : uint8_t {
+    kUnscaled = 1,   // advances by the unscaled delta
+    kBackwards = 2,  // a yoyo loop going back
+    kOnUpdate = 4,   // has an OnUpdate callback
+    kQuietEnds = 8,  // no OnStepComplete or OnComplete: loop ends stay in the pass
+  };
+  double position;   // seconds played, loops included
+  double loopEnd;    // from here on the frame ends the loop
+  double loopStart;  // where the current loop began
+  const LifeBlock* life;  // the target's, or one that never dies
+  const void* target;     // what the setter writes, if known (prefetched)
+  EaseFn ease;  // for kernels without an inline ease
+  float duration;     // one loop
+  uint32_t block;     // first word of the call block
+  float turn;         // duration going back (time = duration - t), else 0
+  uint8_t state;
+  uint8_t flags;
 };
 
 class Core : public std::enable_shared_from_this<Core> {
@@ -111,6 +160,18 @@ class Core : public std::enable_shared_from_this<Core> {
     return EvaluateWith(m_EaseFn, t, duration, ease.overshoot, ease.period);
   }
 
+  // Hands the tween back to this object: the clock the tween system's
+  // batched pass keeps for it comes back here, and the pass reads every
+  // setting again before it batches the tween anew. Every call from outside
+  // the tween system that reads or changes a top-level tween makes it first.
+  void Sync();
+  // Words of the call block of the batched form (HotCall), 0 when this kind
+  // of tween always takes the general path.
+  virtual uint16_t HotWords() const { return 0; }
+  // Fills the call block (kernel, setter, base and change values) for the
+  // current loop; false when the tween cannot be batched.
+  virtual bool FillHot(HotWord* /*block*/) { return false; }
+
   virtual bool IsSequence() const { return false; }
   virtual bool SupportsRelative() const { return true; }
   // Reads start values; false when the target is gone.
@@ -146,6 +207,9 @@ class Core : public std::enable_shared_from_this<Core> {
   void Render(double to, bool callbacks, int dir = 0);
   // A frame of a top-level tween; dt > 0.
   void Update(float dt);
+  // The rest of a frame of a top-level tween whose loop `idx` just showed
+  // its end value on the way to `to` (L: its loops as the frame began).
+  void ResumeAfterLoopEnd(double to, int idx, int L);
   // The tween system's call for a frame: Update, or the same frame done
   // inline by a tweener in the common case.
   virtual void Advance(float dt) { Update(dt); }
@@ -159,12 +223,25 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
  protected:
+  friend class TweenSystem;
   // Float clocks summed in double drift by far less than this per loop.
   static constexpr double kTimeEpsilon = 1e-5;
 
  private:
   void ApplyLoop(double loopTime, int loopIndex, bool atEnd, bool callbacks);
   void MarkComplete(bool callbacks);
+  // Render forwards from the current loop, L its loops.
+  void RenderForward(double to, bool callbacks, int L);
+  // After loop `idx` applied its end on the way to `to`: counts it, fires
+  // its step callback, completes the tween or shows the next loop's start
+  // when `to` is on the boundary; true when the pass goes on to the next loop.
+  bool EndLoop(double to, int idx, int L, bool callbacks);
+  // After a frame's pass: OnUpdate, and the auto-kill of a completed tween.
+  void FinishUpdate();
+
+  // The system whose list holds this top-level tween, and its place there.
+  TweenSystem* m_System = nullptr;
+  uint32_t m_Slot = 0;
 };
 
 // Arithmetic of tweenable values.
@@ -267,7 +344,82 @@ class TweenerWith final : public Tweener<T> {
   void Set(const T& value) override { m_Setter(value); }
   void Advance(float dt) override { this->AdvanceWith(dt, m_Setter); }
 
+  // Values the batched pass can carry as plain floats.
+  static constexpr bool kHotValue = std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T> &&
+                                    sizeof(T) % sizeof(float) == 0 && alignof(T) <= alignof(float) &&
+                                    sizeof(T) <= 8 * sizeof(float);
+  // A setter the batched pass can keep a copy of: small, plain, and called
+  // as const, so that calling the copy is calling the setter.
+  static constexpr bool kInlineSetter = std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(HotWord) &&
+                                        alignof(F) <= alignof(HotWord) && std::is_invocable_v<const F&, const T&>;
+
+  uint16_t HotWords() const override {
+    return kHotValue ? static_cast<uint16_t>(HotCall::kHeader + (2 * sizeof(T) + sizeof(HotWord) - 1) / sizeof(HotWord))
+                     : 0;
+  }
+  bool FillHot(HotWord* block) override {
+    if constexpr (!kHotValue) {
+      return false;
+    } else {
+      double n = this->Increments(this->completedLoops);
+      T base = n != 0 ? this->start + this->change * static_cast<float>(n) : this->start;
+      unsigned char* values = block[HotCall::kHeader].bytes;
+      std::memcpy(values, &base, sizeof(T));
+      std::memcpy(values + sizeof(T), &this->change, sizeof(T));
+      if constexpr (kInlineSetter) {
+        ::new (static_cast<void*>(block[1].bytes)) F(m_Setter);
+      } else {
+        F* p = &m_Setter;
+        std::memcpy(block[1].bytes, &p, sizeof p);
+      }
+      HotCall::Kernel kernel = this->snapping ? KernelFor<true>(this->ease.type) : KernelFor<false>(this->ease.type);
+      std::memcpy(block[0].bytes, &kernel, sizeof kernel);
+      return true;
+    }
+  }
+
  private:
+  // The kernel of an ease: common eases inline, others through the
+  // tween's ease function.
+  template <bool Snapping>
+  static HotCall::Kernel KernelFor(Ease e) {
+    switch (e) {
+      case Ease::Linear: return &HotSet<Snapping, Ease::Linear>;
+      case Ease::Unset:
+      case Ease::OutQuad: return &HotSet<Snapping, Ease::OutQuad>;
+      case Ease::InQuad: return &HotSet<Snapping, Ease::InQuad>;
+      case Ease::InOutQuad: return &HotSet<Snapping, Ease::InOutQuad>;
+      case Ease::OutCubic: return &HotSet<Snapping, Ease::OutCubic>;
+      case Ease::InOutSine: return &HotSet<Snapping, Ease::InOutSine>;
+      case Ease::OutBack: return &HotSet<Snapping, Ease::OutBack>;
+      default: return &HotSet<Snapping, Ease::Curve>;
+    }
+  }
+  // Ease::Curve stands for "the tween's ease function".
+  template <bool Snapping, Ease E>
+  static void HotSet(const HotWord* block, float p, const HotTween& hot) {
+    float ease[2];
+    HotCall::EaseParams(block, ease);
+    float k;
+    if constexpr (E == Ease::Curve) k = hot.ease(p, ease[0], ease[1], hot.duration);
+    else k = InlineEase<E>(p, ease[0]);
+    T base, change;
+    const unsigned char* values = block[HotCall::kHeader].bytes;
+    std::memcpy(static_cast<void*>(&base), values, sizeof(T));
+    std::memcpy(static_cast<void*>(&change), values + sizeof(T), sizeof(T));
+    T v = base + change * k;
+    if constexpr (kInlineSetter) {
+      // A copy on the stack: the setter may add tweens, which moves the
+      // pass's arrays and the copy kept there.
+      F f = *std::launder(reinterpret_cast<const F*>(block[1].bytes));
+      f(Snapping ? Snap(v) : v);
+    } else {
+      F* f;
+      std::memcpy(&f, block[1].bytes, sizeof f);
+      (*f)(Snapping ? Snap(v) : v);
+    }
+  }
+
   F m_Setter;
 };
 
@@ -310,17 +462,24 @@ class ShapeTweener : public Core {
 std::string Describe(const Core& c);
 
 // The per-world owner of every top-level tween; advances them in the
-// world's animation phase.
+// world's animation phase. A playing tween inside a loop advances in a
+// batched pass over its packed record (HotTween); everything else (starts,
+// delays, loop ends, completion, paused tweens, sequences, shapes, curve
+// eases) takes the tween's general path, in the same order.
 class TweenSystem : public WorldSystem {
  public:
+  ~TweenSystem() override;
   void Animate() override;
-  void Add(std::shared_ptr<Core> core) { m_Tweens.push_back(std::move(core)); }
+  // Adds a tween at the end of the update order.
+  void Add(std::shared_ptr<Core> core);
+  // Calls fn on every live top-level tween in update order; answers how many
+  // calls answered true.
   template <typename F> int ForEachLive(F&& fn) {
     int n = 0;
-    size_t count = m_Tweens.size();
+    size_t count = m_Cores.size();
     for (size_t i = 0; i < count; ++i) {
-      Core* c = m_Tweens[i].get();
-      if (!c->active || c->nested) continue;
+      Core* c = m_Cores[i].get();
+      if (!c || !c->active || c->nested) continue;
       if (fn(*c)) ++n;
     }
     return n;
@@ -328,10 +487,44 @@ class TweenSystem : public WorldSystem {
   float timeScale = 1;
 
  private:
-  // How far ahead Animate prefetches tweens and, once a tween is in cache,
-  // its target.
-  static constexpr size_t kPrefetchTweens = 16, kPrefetchTargets = 8;
-  std::vector<std::shared_ptr<Core>> m_Tweens;
+  friend class Core;
+  enum State : uint8_t {
+    kCold,  // the tween's own object decides (general path)
+    kLive,  // batched: the record holds the clock
+    kDead,  // killed or nested; its slot is empty
+  };
+  static constexpr uint32_t kNoBlock = ~0u;
+  // How far ahead the pass prefetches targets and their life blocks.
+  static constexpr size_t kPrefetch = 8;
+
+  // The record's clock back into the core; the core decides from now on.
+  void Demote(uint32_t slot);
+  // A tween was killed: its slot is emptied at the end of the tween phase.
+  void Gone(uint32_t slot) { m_Gone.push_back(slot); }
+  // One frame of tween `i` on its general path, then batched again if it can be.
+  void Step(size_t i, float dt);
+  // Batches tween `i` when it is playing inside a loop, else leaves it to its core.
+  void Refresh(size_t i);
+  // One frame of every tween, in order.
+  template <bool kBothClocksMove> void Pass(float dtScaled, float dtUnscaled);
+  // One frame of tween `i` that is not batched, or of any tween when a
+  // clock stands.
+  void Visit(size_t i, float dtScaled, float dtUnscaled);
+  // One frame of batched tween `i`; dt > 0.
+  void Advance(size_t i, double dt);
+  // The frame of batched tween `i` that ends its loop on the way to `to`.
+  void EndLoop(size_t i, double to, double dt);
+  // The value of batched tween `i` at `t` seconds of its loop.
+  void Set(const HotTween& h, double t);
+  // Empties the slots of killed and nested tweens, and packs the arrays when
+  // enough are empty.
+  void Bury();
+
+  std::vector<HotTween> m_Hot;
+  std::vector<std::shared_ptr<Core>> m_Cores;  // null in empty slots
+  std::vector<HotWord> m_Words;  // call blocks
+  std::vector<uint32_t> m_Gone;
+  size_t m_Dead = 0;
 };
 
 // Registers a new tween with the current world.

@@ -21,6 +21,7 @@ int Each(Pred pred, Act act) {
   return System().ForEachLive([&](Core& c) {
     if (!pred(c)) return false;
     auto keep = c.shared_from_this();
+    c.Sync();
     act(c);
     return true;
   });

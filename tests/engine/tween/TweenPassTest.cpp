@@ -1,0 +1,312 @@
+// The tween system's per-frame pass: every value a setter receives across
+// loop ends, what setters and callbacks do to their own and to other tweens
+// within one frame, calls made between frames, and the pass's own storage
+// (packing after many kills, setters with state, a world that goes first).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TweenTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace tweentest {
+namespace {
+
+using namespace engine;
+
+// 0 -> 8 over 1 s, linear, frames of 0.3125 s (exact in binary, below the
+// longest frame): the fourth frame ends the first loop on the way to 1.25 s.
+constexpr float kLoopDt = 0.3125f;
+
+struct LoopEndCase {
+  const char* name;
+  LoopType type;
+  bool stepCallback;  // an OnStepComplete and an OnComplete are set
+  std::vector<float> sets;  // every value the setter received, in order
+};
+
+class LoopEndJournalTest : public TweenTest, public ::testing::WithParamInterface<LoopEndCase> {};
+
+TEST_P(LoopEndJournalTest, EveryLoopEndShowsTheEndThenTheNextLoop) {
+  const LoopEndCase& c = GetParam();
+  std::vector<float> sets;
+  int steps = 0, completes = 0, kills = 0, updates = 0;
+  Tween t = Tweens::To<float>([] { return 0.f; }, [&sets](float v) { sets.push_back(v); }, 8, 1)
+                .SetEase(Ease::Linear)
+                .SetLoops(2, c.type)
+                .OnUpdate([&] { ++updates; })
+                .OnKill([&] { ++kills; });
+  if (c.stepCallback) t.OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+  Frames(5, kLoopDt);
+  EXPECT_EQ(t.CompletedLoops(), 1) << c.name;
+  EXPECT_FLOAT_EQ(t.Elapsed(), 1.5625f) << c.name;
+  EXPECT_FLOAT_EQ(t.Elapsed(false), 0.5625f) << c.name;
+  Frames(2, kLoopDt);
+  ASSERT_EQ(sets.size(), c.sets.size()) << c.name;
+  for (size_t i = 0; i < sets.size(); ++i) EXPECT_NEAR(sets[i], c.sets[i], 1e-5f) << c.name << " set " << i;
+  EXPECT_EQ(updates, 7) << c.name;
+  EXPECT_EQ(kills, 1) << c.name;
+  EXPECT_FALSE(t.IsActive()) << c.name;
+  EXPECT_EQ(steps, c.stepCallback ? 2 : 0) << c.name;
+  EXPECT_EQ(completes, c.stepCallback ? 1 : 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoopEnds, LoopEndJournalTest,
+    ::testing::Values(
+        LoopEndCase{"restart", LoopType::Restart, false, {2.5f, 5, 7.5f, 8, 2, 4.5f, 7, 8}},
+        LoopEndCase{"restart, step callback", LoopType::Restart, true, {2.5f, 5, 7.5f, 8, 2, 4.5f, 7, 8}},
+        LoopEndCase{"yoyo", LoopType::Yoyo, false, {2.5f, 5, 7.5f, 8, 6, 3.5f, 1, 0}},
+        LoopEndCase{"yoyo, step callback", LoopType::Yoyo, true, {2.5f, 5, 7.5f, 8, 6, 3.5f, 1, 0}},
+        LoopEndCase{"incremental", LoopType::Incremental, false, {2.5f, 5, 7.5f, 8, 10, 12.5f, 15, 16}},
+        LoopEndCase{"incremental, step callback", LoopType::Incremental, true,
+                    {2.5f, 5, 7.5f, 8, 10, 12.5f, 15, 16}}),
+    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+
+// A setter that calls its own tween when it receives the loop's end value.
+struct OwnCallCase {
+  const char* name;
+  std::function<void(Tween&)> call;
+  std::vector<float> sets;  // after five frames
+  float elapsed;
+  int updates;
+  bool active;
+};
+
+class LoopEndOwnCallTest : public TweenTest, public ::testing::WithParamInterface<OwnCallCase> {};
+
+TEST_P(LoopEndOwnCallTest, TheFrameEndsAsTheCallLeavesIt) {
+  const OwnCallCase& c = GetParam();
+  std::vector<float> sets;
+  int updates = 0, kills = 0;
+  Tween t;
+  t = Tweens::To<float>([] { return 0.f; },
+                        [&](float v) {
+                          sets.push_back(v);
+                          if (v == 8) c.call(t);
+                        },
+                        8, 1)
+          .SetEase(Ease::Linear)
+          .SetLoops(-1)
+          .OnUpdate([&] { ++updates; })
+          .OnKill([&] { ++kills; });
+  Frames(5, kLoopDt);
+  ASSERT_EQ(sets.size(), c.sets.size()) << c.name;
+  for (size_t i = 0; i < sets.size(); ++i) EXPECT_NEAR(sets[i], c.sets[i], 1e-5f) << c.name << " set " << i;
+  EXPECT_EQ(t.CompletedLoops(), 1) << c.name;
+  EXPECT_FLOAT_EQ(t.Elapsed(), c.elapsed) << c.name;
+  EXPECT_EQ(updates, c.updates) << c.name;
+  EXPECT_EQ(t.IsActive(), c.active) << c.name;
+  EXPECT_EQ(kills, c.active ? 0 : 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnCalls, LoopEndOwnCallTest,
+    ::testing::Values(
+        // Killed at the end: the loop counts, nothing more is set.
+        OwnCallCase{"kill", [](Tween& t) { t.Kill(); }, {2.5f, 5, 7.5f, 8}, 1, 3, false},
+        // Paused at the end: the frame still reaches the next loop.
+        OwnCallCase{"pause", [](Tween& t) { t.Pause(); }, {2.5f, 5, 7.5f, 8, 2}, 1.25f, 4, true},
+        // Reading the clock changes nothing.
+        OwnCallCase{"elapsed", [](Tween& t) { (void)t.Elapsed(); }, {2.5f, 5, 7.5f, 8, 2, 4.5f}, 1.5625f, 5,
+                    true}),
+    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+
+// Three tweens that journal their sets; b's target is an object.
+class SameFrameTest : public TweenTest {
+ protected:
+  Tween Make(const std::string& name, const Object* target = nullptr) {
+    Tween t = Tweens::To<float>([] { return 0.f; },
+                                [this, name](float) {
+                                  journal.push_back(name);
+                                  auto it = onSet.find(name);
+                                  if (it != onSet.end() && it->second) {
+                                    auto fn = std::move(it->second);
+                                    onSet.erase(it);
+                                    fn();
+                                  }
+                                },
+                                1, 10)
+                  .OnKill([this, name] { journal.push_back(name + " killed"); });
+    if (target) t.SetTarget(target);
+    return t;
+  }
+  std::vector<std::string> journal;
+  // One-shot actions run by a tween's setter.
+  std::map<std::string, std::function<void()>> onSet;
+};
+
+TEST_F(SameFrameTest, KillsShowAtTheVictimsTurn) {
+  Tween a = Make("a"), b = Make("b"), c = Make("c");
+  Frames(1);
+  // a kills c before c's turn: c is not set.
+  journal.clear();
+  onSet["a"] = [&] { c.Kill(); };
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "c killed", "b"}));
+  // d kills a after a's turn: a was set.
+  Tween d = Make("d");
+  Frames(1);
+  journal.clear();
+  onSet["d"] = [&] { a.Kill(); };
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "d", "a killed"}));
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 2);
+}
+
+TEST_F(SameFrameTest, ATargetDestroyedBeforeItsTweensTurnIsNotWritten) {
+  GameObject* go = world->CreateGameObject("Target");
+  Tween a = Make("a"), b = Make("b", go), c = Make("c");
+  Frames(1);
+  journal.clear();
+  onSet["a"] = [&] { Object::DestroyImmediate(go); };
+  Frames(1);
+  // b dies quietly at its turn, in this frame.
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b killed", "c"}));
+  EXPECT_FALSE(b.IsActive());
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 2);
+}
+
+TEST_F(SameFrameTest, TweensMadeBySettersStartNextFrameAfterTheOthers) {
+  // A setter that captures only the fixture: the pass keeps a copy of it,
+  // and the storage moves while it runs.
+  Tweens::To<float>([] { return 0.f; },
+                    [this](float) {
+                      journal.push_back("g");
+                      auto it = onSet.find("g");
+                      if (it == onSet.end()) return;
+                      auto fn = std::move(it->second);
+                      onSet.erase(it);
+                      fn();
+                      journal.push_back("g again");
+                    },
+                    1, 10);
+  Tween b = Make("b");
+  Frames(1);
+  std::vector<Tween> made;
+  onSet["g"] = [&] {
+    for (int i = 0; i < 200; ++i) made.push_back(Make("n" + std::to_string(i)));
+  };
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"g", "g again", "b"}));
+  journal.clear();
+  Frames(1);
+  ASSERT_EQ(journal.size(), 202u);
+  EXPECT_EQ(journal[0], "g");
+  EXPECT_EQ(journal[1], "b");
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(journal[2 + i], "n" + std::to_string(i));
+}
+
+TEST_F(SameFrameTest, AfterManyKillsTheSurvivorsKeepTheirOrderAndHandles) {
+  std::vector<Tween> all;
+  std::vector<GameObject*> targets;
+  for (int i = 0; i < 40; ++i) {
+    targets.push_back(world->CreateGameObject("T" + std::to_string(i)));
+    all.push_back(Make(std::to_string(i), targets.back()));
+  }
+  Frames(1);
+  all[36].Goto(5, true);  // a clock of its own
+  for (int i = 0; i < 40; ++i)
+    if (i % 4 != 0) all[i].Kill();
+  Frames(1);  // the killed tweens leave
+  journal.clear();
+  all[8].Kill();
+  EXPECT_EQ(Tweens::Kill(targets[20]), 1);
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"8 killed", "20 killed", "0", "4", "12", "16", "24", "28", "32", "36"}));
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 8);
+  EXPECT_TRUE(all[36].IsActive());
+  EXPECT_FLOAT_EQ(all[36].Elapsed(), 5.5f);
+  EXPECT_FLOAT_EQ(all[32].Elapsed(), 0.75f);
+}
+
+// A call made between frames on a playing tween (0 -> 10 over 2 s, linear,
+// at 0.5 s), then one more frame.
+struct BetweenCase {
+  const char* name;
+  std::function<void(Tween&, GameObject*)> call;
+  float value;
+  bool active;
+};
+
+class BetweenFramesTest : public TweenTest, public ::testing::WithParamInterface<BetweenCase> {};
+
+TEST_P(BetweenFramesTest, TheNextFrameFollowsTheCall) {
+  const BetweenCase& c = GetParam();
+  GameObject* go = world->CreateGameObject("Target");
+  Tween t = FloatTween(10, 2);
+  Frames(2);
+  ASSERT_FLOAT_EQ(value, 2.5f);
+  c.call(t, go);
+  Frames(1);
+  EXPECT_NEAR(value, c.value, 1e-5f) << c.name;
+  EXPECT_EQ(t.IsActive(), c.active) << c.name;
+  Time::timeScale = 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, BetweenFramesTest,
+    ::testing::Values(
+        BetweenCase{"nothing", [](Tween&, GameObject*) {}, 3.75f, true},
+        BetweenCase{"new ease", [](Tween& t, GameObject*) { t.SetEase(Ease::InQuad); }, 1.40625f, true},
+        BetweenCase{"paused", [](Tween& t, GameObject*) { t.Pause(); }, 2.5f, true},
+        BetweenCase{"goto", [](Tween& t, GameObject*) { t.Goto(1, true); }, 6.25f, true},
+        BetweenCase{"scaled clock stopped",
+                    [](Tween&, GameObject*) { Time::timeScale = 0; }, 2.5f, true},
+        BetweenCase{"unscaled while stopped",
+                    [](Tween& t, GameObject*) {
+                      t.SetUpdate(true);
+                      Time::timeScale = 0;
+                    },
+                    3.75f, true},
+        BetweenCase{"target set and destroyed",
+                    [](Tween& t, GameObject* go) {
+                      t.SetTarget(go);
+                      Object::DestroyImmediate(go);
+                    },
+                    2.5f, false},
+        BetweenCase{"three loops, the second going back",
+                    [](Tween& t, GameObject*) { t.SetLoops(3, LoopType::Yoyo); }, 3.75f, true}),
+    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+
+// Written by a small setter with state of its own.
+int g_counted = 0;
+
+TEST_F(TweenTest, SettersWithStateOrManyCapturesAreCalledThemselves) {
+  // A mutable setter counts its own calls: a copy would start again.
+  g_counted = 0;
+  Tweens::To<float>([] { return 0.f; }, [n = 0](float) mutable { g_counted = ++n; }, 1, 10);
+  // A setter too large to keep beside the tween's clock.
+  float a = 0, b = 0, c = 0;
+  Tweens::To<float>([] { return 0.f; },
+                    [&a, &b, &c](float v) {
+                      a = v;
+                      b = 2 * v;
+                      c = 3 * v;
+                    },
+                    10, 10)
+      .SetEase(Ease::Linear);
+  Frames(5);
+  EXPECT_EQ(g_counted, 5);
+  EXPECT_FLOAT_EQ(a, 1.25f);
+  EXPECT_FLOAT_EQ(b, 2.5f);
+  EXPECT_FLOAT_EQ(c, 3.75f);
+}
+
+TEST_F(TweenTest, HandlesOutliveTheirWorld) {
+  int kills = 0;
+  Tween t = FloatTween(10, 2).OnKill([&] { ++kills; });
+  Frames(3);
+  world.reset();
+  EXPECT_TRUE(t.IsActive());
+  EXPECT_FLOAT_EQ(t.Elapsed(), 0.75f);
+  t.Kill();
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_EQ(kills, 1);
+}
+
+}  // namespace
+}  // namespace tweentest
