@@ -35,6 +35,17 @@ std::string JsonKind(const Json& j) {
   }
 }
 
+void ReadRecordFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx, bool nameType) {
+  std::string field = ctx.field;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const FieldInfo* f = info.FindField(it.key());
+    ctx.field = field + "." + it.key();
+    if (!f) ctx.Fail(nameType ? "unknown field of " + info.name : std::string("unknown field"));
+    f->read(target, it.value(), ctx);
+  }
+  ctx.field = field;
+}
+
 float ReadFloat(const Json& j, const LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + JsonKind(j));
   return j.get<float>();

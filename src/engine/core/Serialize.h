@@ -100,6 +100,10 @@ Json WriteCurve(const AnimationCurve& c);
 float ReadFloat(const Json& j, const LoadContext& ctx);
 void ReadFloats(const Json& j, const LoadContext& ctx, float* out, size_t n, size_t minimum);
 std::shared_ptr<Asset> LoadAssetRef(std::type_index type, const Json& j, const LoadContext& ctx);
+// Reads each member of the object `j` into the record `target` of type
+// `info`, naming the member in the context's field path. An unknown member
+// fails with "unknown field", followed by " of <type>" when `nameType`.
+void ReadRecordFields(const TypeInfo& info, void* target, const Json& j, LoadContext& ctx, bool nameType);
 }  // namespace detail
 
 // The registry entry of a record type (a struct with Reflect), built on first use.
@@ -351,15 +355,7 @@ template <Record T>
 struct FieldTraits<T> {
   static void Read(T& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object, got " + detail::JsonKind(j));
-    const TypeInfo& info = RecordType<T>();
-    std::string field = ctx.field;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const FieldInfo* f = info.FindField(it.key());
-      ctx.field = field + "." + it.key();
-      if (!f) ctx.Fail("unknown field of " + info.name);
-      f->read(&v, it.value(), ctx);
-    }
-    ctx.field = field;
+    detail::ReadRecordFields(RecordType<T>(), &v, j, ctx, true);
   }
   static Json Write(const T& v) {
     Json o = Json::object();

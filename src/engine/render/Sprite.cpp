@@ -256,15 +256,7 @@ template <>
 struct FieldTraits<SpriteFileOutline> {
   static void Read(SpriteFileOutline& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected {\"color\", \"width\"}, got " + detail::JsonKind(j));
-    const TypeInfo& info = RecordType<SpriteFileOutline>();
-    std::string field = ctx.field;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const FieldInfo* f = info.FindField(it.key());
-      ctx.field = field + "." + it.key();
-      if (!f) ctx.Fail("unknown field");
-      f->read(&v, it.value(), ctx);
-    }
-    ctx.field = field;
+    detail::ReadRecordFields(RecordType<SpriteFileOutline>(), &v, j, ctx, false);
     v.set = true;
   }
   static Json Write(const SpriteFileOutline& v) {
@@ -280,15 +272,7 @@ struct FieldTraits<SpriteFileLabel> {
       return;
     }
     if (!j.is_object()) ctx.Fail("expected a text or {\"text\", \"color\", \"size\"}, got " + detail::JsonKind(j));
-    const TypeInfo& info = RecordType<SpriteFileLabel>();
-    std::string field = ctx.field;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const FieldInfo* f = info.FindField(it.key());
-      ctx.field = field + "." + it.key();
-      if (!f) ctx.Fail("unknown field");
-      f->read(&v, it.value(), ctx);
-    }
-    ctx.field = field;
+    detail::ReadRecordFields(RecordType<SpriteFileLabel>(), &v, j, ctx, false);
   }
   static Json Write(const SpriteFileLabel& v) {
     return Json{{"text", v.text}, {"color", FieldTraits<SpriteFileColor>::Write(v.color)}, {"size", v.size}};
