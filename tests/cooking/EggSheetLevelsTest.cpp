@@ -11,7 +11,6 @@
 #include "cooking/ShowStepEmojiController.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Random.h"
-#include "engine/input/ReplayPlayer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Text.h"
 #include "sequence/AnimFoodFloating.h"
@@ -74,14 +73,8 @@ TEST_F(EggSheetLevelsTest, Level25CatchSixEggsAndTheOmeletteFloats) {
   ASSERT_TRUE(stage && score);
   // The replay plays from the level's first frame, so its seed is drawn
   // from as in the game, whatever ran in this process before.
-  engine::ReplayPlayer replay;
-  ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/level25.replay"));
-  replay.SkipPastAnchor("SceneGame");
   bool shotStart = false, shotCatching = false;
-  while (engine::Time::realtimeSinceStartup - start < playLimit) {
-    replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
-    Frame();
-    double t = engine::Time::realtimeSinceStartup - start;
+  Play("level25.replay", -1, [&](double t) {
     if (!shotStart && t > 0.8) {
       Screenshot("level25_start");
       EXPECT_EQ(score->text, "0/6");
@@ -92,8 +85,7 @@ TEST_F(EggSheetLevelsTest, Level25CatchSixEggsAndTheOmeletteFloats) {
       Screenshot("level25_catching");
       shotCatching = true;
     }
-    if (replay.finished() && Runner()->IsLevelComplete()) break;
-  }
+  });
   EXPECT_EQ(stage->eggsCollected, 6);
   EXPECT_EQ(score->text, "6/6");
   EXPECT_FALSE(Find("Level25/GameCanvas")->gameObject()->activeSelf()) << "the game's overlay goes with the stage";
@@ -195,13 +187,7 @@ TEST_F(EggSheetLevelsTest, Level27PlantASeedTheEarlySeedsMakeTheFaceCry) {
   bool cried = false, criedAfterFirst = false, shotDig = false;
   auto* dig = Get<engine::SkeletonAnimation>("Level27/Scene/DigAnim");
   ASSERT_TRUE(dig);
-  engine::ReplayPlayer replay;
-  ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/level27.replay"));
-  replay.SkipPastAnchor("SceneGame");
-  while (engine::Time::realtimeSinceStartup - start < playLimit) {
-    double t = engine::Time::realtimeSinceStartup + kFrame - start;
-    replay.Feed(t, engine::Time::frameCount - startFrame);
-    Frame();
+  Play("level27.replay", -1, [&](double t) {
     if (emoji->IsCrying()) (t < 4.4 ? cried : criedAfterFirst) = true;
     if (t > 3.4 && t < 3.5 && emoji->IsCrying()) Screenshot("level27_wrong");
     auto* digging = dig->AnimationState() ? dig->AnimationState()->GetCurrent(0) : nullptr;
@@ -209,8 +195,7 @@ TEST_F(EggSheetLevelsTest, Level27PlantASeedTheEarlySeedsMakeTheFaceCry) {
       Screenshot("level27_digging");  // the clods fly as the shovel bites
       shotDig = true;
     }
-    if (replay.finished() && Runner()->IsLevelComplete()) break;
-  }
+  });
   EXPECT_TRUE(cried) << "the seeds dropped while the dig stage runs";
   EXPECT_TRUE(shotDig) << "the dig played";
   EXPECT_FALSE(criedAfterFirst) << "the right moves show nothing";

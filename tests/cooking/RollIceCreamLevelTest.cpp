@@ -7,7 +7,6 @@
 #include "cooking/RollCreamController.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Random.h"
-#include "engine/input/ReplayPlayer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/LevelPlayTest.h"
 
@@ -47,15 +46,10 @@ TEST_F(RollIceCreamLevelTest, Level24ServesTwoOrdersAndIsWon) {
   // Each order is made in its ten phases; the seed draws the orders.
   std::vector<std::pair<int, RollCreamPhase>> seen;
   std::vector<std::shared_ptr<CupCreamModel>> orders;
-  engine::ReplayPlayer replay;
-  ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/level24.replay"));
-  replay.SkipPastAnchor("SceneGame");
   auto* customer = Find("Level24/Scene/Customer")->GetComponent<engine::SkeletonAnimation>();
   int sadFrames = 0;
-  while (engine::Time::realtimeSinceStartup - start < playLimit) {
-    replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
-    Frame();
-    if (!shot && engine::Time::realtimeSinceStartup - start > 0.8) {
+  Play("level24.replay", -1, [&](double t) {
+    if (!shot && t > 0.8) {
       Screenshot("level24_start");  // the base pour and the first order
       shot = true;
     }
@@ -68,8 +62,7 @@ TEST_F(RollIceCreamLevelTest, Level24ServesTwoOrdersAndIsWon) {
     if (orders.empty() || orders.back() != shop->m_CurrentCreamModel)
       if (shop->m_CurrentCreamModel) orders.push_back(shop->m_CurrentCreamModel);
     if (auto* e = customer->AnimationState()->GetCurrent(0); e && e->AnimationName() == "sad") ++sadFrames;
-    if (replay.finished() && Runner()->IsLevelComplete()) break;
-  }
+  });
   ASSERT_EQ(orders.size(), 2u);
   std::vector<std::pair<int, RollCreamPhase>> expected;
   for (int o = 0; o < 2; ++o)

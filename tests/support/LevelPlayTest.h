@@ -5,6 +5,7 @@
 // as a PNG, and the checks of a won level (runner, saved row, events).
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -47,15 +48,20 @@ class LevelPlayTest : public SequenceTest {
   }
   // Plays a replay from the level's start until it has played and the
   // level is won, or `limit` seconds (playLimit when negative) passed.
-  void Play(const std::string& replayFile, double limit = -1) {
+  // `eachFrame`, when set, runs after every frame with the replay time of
+  // that frame (seconds since the level's start).
+  void Play(const std::string& replayFile, double limit = -1,
+            const std::function<void(double)>& eachFrame = {}) {
     if (limit < 0) limit = playLimit;
     engine::ReplayPlayer replay;
     ASSERT_TRUE(replay.Load(std::string(GAME_TESTS_DIR) + "/levels/" + replayFile));
     // The level's own lines: the home-book prologue is for the executable.
     replay.SkipPastAnchor("SceneGame");
     while (engine::Time::realtimeSinceStartup - start < limit) {
-      replay.Feed(engine::Time::realtimeSinceStartup + kFrame - start, engine::Time::frameCount - startFrame);
+      double t = engine::Time::realtimeSinceStartup + kFrame - start;
+      replay.Feed(t, engine::Time::frameCount - startFrame);
       Frame();
+      if (eachFrame) eachFrame(t);
       if (replay.finished() && Runner()->IsLevelComplete()) break;
     }
   }
