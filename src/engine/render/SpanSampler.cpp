@@ -404,12 +404,15 @@ SPAN_TARGET512 Consts512 MakeConsts512(const BilinearSource& src) {
           _mm512_set1_epi32(src.height - 1), _mm512_set1_epi32(src.width)};
 }
 
-// Sixteen filtered pixels at the 16.16 texel coordinates (ux, uy), untinted.
-SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
+// The four texels under sixteen samples at the 16.16 texel coordinates
+// (ux, uy) and the 8-bit weights of the second column and row. In the last
+// column (no weight) the pair starts one texel earlier and the second texel
+// takes the full weight instead, which mixes the same.
+SPAN_TARGET512 void Fetch512(const Consts512& k, __m512i ux, __m512i uy, __m512i& t00, __m512i& t10, __m512i& t01,
+                             __m512i& t11, __m512i& wx, __m512i& wy) {
   const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1);
-  const __m512i zero = _mm512_setzero_si512(), k255 = _mm512_set1_epi32(255), k256 = _mm512_set1_epi32(256);
-  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xff000000u)), ones = _mm512_set1_epi32(-1);
-  __m512i x0, y0, wx, wy;
+  const __m512i zero = _mm512_setzero_si512(), k256 = _mm512_set1_epi32(256);
+  __m512i x0, y0;
   Axis512(_mm512_srai_epi32(_mm512_sub_epi32(ux, half), 8), k.minX, k.maxX, x0, wx);
   Axis512(_mm512_srai_epi32(_mm512_sub_epi32(uy, half), 8), k.minY, k.maxY, y0, wy);
   const __mmask16 last = _mm512_cmpeq_epi32_mask(x0, k.lastCol);
@@ -418,9 +421,17 @@ SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
   const __m512i y1 = _mm512_mask_add_epi32(y0, _mm512_cmpgt_epi32_mask(wy, zero), y0, one);
   const __m512i offA = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y0), k.width), bx);
   const __m512i offB = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y1), k.width), bx);
-  __m512i t00, t10, t01, t11;
   Pairs512(k.texels, offA, t00, t10);
   Pairs512(k.texels, offB, t01, t11);
+}
+
+// Sixteen filtered pixels at the 16.16 texel coordinates (ux, uy), untinted.
+SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i zero = _mm512_setzero_si512(), k255 = _mm512_set1_epi32(255), k256 = _mm512_set1_epi32(256);
+  const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xff000000u)), ones = _mm512_set1_epi32(-1);
+  __m512i t00, t10, t01, t11, wx, wy;
+  Fetch512(k, ux, uy, t00, t10, t01, t11, wx, wy);
   const __mmask16 same4 =
       _mm512_cmpeq_epi32_mask(t00, t10) & _mm512_cmpeq_epi32_mask(t00, t01) & _mm512_cmpeq_epi32_mask(t00, t11);
   const __mmask16 clear4 =
@@ -465,20 +476,8 @@ SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
 // Filter512 where every used texel is opaque: the rows-then-columns mix
 // alone, which is what Filter512 gives there.
 SPAN_TARGET512 __m512i FilterOpaque512(const Consts512& k, __m512i ux, __m512i uy) {
-  const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1);
-  const __m512i zero = _mm512_setzero_si512(), k256 = _mm512_set1_epi32(256);
-  __m512i x0, y0, wx, wy;
-  Axis512(_mm512_srai_epi32(_mm512_sub_epi32(ux, half), 8), k.minX, k.maxX, x0, wx);
-  Axis512(_mm512_srai_epi32(_mm512_sub_epi32(uy, half), 8), k.minY, k.maxY, y0, wy);
-  const __mmask16 last = _mm512_cmpeq_epi32_mask(x0, k.lastCol);
-  const __m512i bx = _mm512_mask_sub_epi32(x0, last, x0, one);
-  wx = _mm512_mask_or_epi32(wx, last, wx, k256);
-  const __m512i y1 = _mm512_mask_add_epi32(y0, _mm512_cmpgt_epi32_mask(wy, zero), y0, one);
-  const __m512i offA = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y0), k.width), bx);
-  const __m512i offB = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(k.topRow, y1), k.width), bx);
-  __m512i t00, t10, t01, t11;
-  Pairs512(k.texels, offA, t00, t10);
-  Pairs512(k.texels, offB, t01, t11);
+  __m512i t00, t10, t01, t11, wx, wy;
+  Fetch512(k, ux, uy, t00, t10, t01, t11, wx, wy);
   return MixOpaque512(t00, t10, t01, t11, wx, wy);
 }
 
