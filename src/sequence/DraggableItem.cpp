@@ -72,14 +72,7 @@ void DraggableItem::OnMouseDown() {
   if (!ACTIVE) return;
   PlaySoundPickItem();
   mousePosition = engine::Input::mousePosition() - GetMousePos();
-  StopAllCoroutines();
-  StopMoveToSnapPos();
-  if (!firstTouch) {
-    startDragPos = transform()->position();
-    firstTouch = true;
-  }
-  IncreaseLayerOrderSprite();
-  DoScaleOnStartDrag();
+  TakeUpOnPress();
   isReturning = false;
   IS_DRAGGING = true;
   PressEffects();
