@@ -120,6 +120,30 @@ TEST_F(DragObjectTest, LooksSwapAtPickUpAndRevertOnAMiss) {
   }
 }
 
+TEST_F(DragObjectTest, ALookWithoutAPictureSwapsNothing) {
+  for (bool restHasPicture : {true, false}) {
+    SCOPED_TRACE(restHasPicture);
+    engine::SpriteRenderer *rest = nullptr, *held = nullptr;
+    Build([&](DragObject* d) {
+      rest = Obj("Rest", item->gameObject())->AddComponent<engine::SpriteRenderer>();
+      held = Obj("Held", item->gameObject())->AddComponent<engine::SpriteRenderer>();
+      (restHasPicture ? rest : held)->sprite = engine::Sprite::Placeholder("look");
+      held->gameObject()->SetActive(false);
+      d->m_Sprite = rest;
+      d->m_SpriteOnDrag = held;
+    });
+    Press({-2, 0, 0});
+    Frame();
+    EXPECT_TRUE(rest->gameObject()->activeSelf());
+    EXPECT_FALSE(held->gameObject()->activeSelf());
+    Release({-2, 0, 0});
+    Frame();
+    EXPECT_TRUE(rest->gameObject()->activeSelf());
+    EXPECT_FALSE(held->gameObject()->activeSelf());
+    engine::Object::DestroyImmediate(item->gameObject());
+  }
+}
+
 TEST_F(DragObjectTest, WithSnapTouchingEndsTheDragWhileHeld) {
   Build([](DragObject* d) { d->m_Snap = true; });
   Press({-2, 0, 0});
