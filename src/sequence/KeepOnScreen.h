@@ -4,10 +4,10 @@
 // clear of the margins and of the bottom banner strip.
 #include <optional>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-class Camera;
 class Collider2D;
 class Renderer;
 }  // namespace engine
