@@ -59,6 +59,17 @@ engine::tween::Sequence MoveKnife(engine::Transform* knife, float x, float n, fl
   return seq;
 }
 
+void LayOut(float width, int count, engine::GameObject* mask, engine::Vector2& start, engine::Vector2& end,
+            float& step) {
+  start = {-width / 2, 0};
+  end = {width / 2, 0};
+  step = width / static_cast<float>(count);
+  if (mask) {
+    mask->transform()->SetLocalPosition({-width / 2, 0, 0});
+    mask->SetActive(true);
+  }
+}
+
 }  // namespace chop
 
 void KnifeChop::Awake() { chop::PrepareDebris(m_AnimChopDebris); }
@@ -86,14 +97,7 @@ void KnifeChop::StartAction() {
   } else {
     SimpleLog::LogError("KnifeChop on '" + GetName() + "': field m_ColMask is not set; the mask has no size");
   }
-  float w = m_MaskSize.x;
-  m_StartPos = {-w / 2, 0};
-  m_EndPos = {w / 2, 0};
-  step_distance = w / static_cast<float>(m_ChopCount);
-  if (m_SpriteMask) {
-    m_SpriteMask->transform()->SetLocalPosition({-w / 2, 0, 0});
-    m_SpriteMask->SetActive(true);
-  }
+  chop::LayOut(m_MaskSize.x, m_ChopCount, m_SpriteMask.get(), m_StartPos, m_EndPos, step_distance);
   if (m_Knife) {
     m_Knife->SetActive(true);
     float x = m_StartPos.x + step_distance;

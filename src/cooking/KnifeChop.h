@@ -41,6 +41,11 @@ void PrepareDebris(const std::shared_ptr<engine::Prefab>& debris);
 void PlayDebris(const std::shared_ptr<engine::Prefab>& debris, engine::Transform* board, engine::Vector3 local);
 // The knife at (x, 0), down by `deep`, then on to (n, 0): one sequence.
 engine::tween::Sequence MoveKnife(engine::Transform* knife, float x, float n, float deep);
+// Lays a board out over a mask `width` wide for `count` even cuts: its left
+// and right edges (board-local, y 0) and the cut spacing; the mask object,
+// when set, is placed at the left edge and shown.
+void LayOut(float width, int count, engine::GameObject* mask, engine::Vector2& start, engine::Vector2& end,
+            float& step);
 }  // namespace chop
 
 class KnifeChop : public engine::Script {

@@ -30,14 +30,7 @@ void ParallelKnifeChopMultiObject::StartAction() {
     m_MaskSize = {b.size().x, b.size().y};
     m_ColMask->SetEnabled(false);
   }
-  float w = m_MaskSize.x;
-  m_StartPos = {-w / 2, 0};
-  m_EndPos = {w / 2, 0};
-  step_distance = w / static_cast<float>(m_ChopCount);
-  if (m_SpriteMask) {
-    m_SpriteMask->transform()->SetLocalPosition({-w / 2, 0, 0});
-    m_SpriteMask->SetActive(true);
-  }
+  chop::LayOut(m_MaskSize.x, m_ChopCount, m_SpriteMask.get(), m_StartPos, m_EndPos, step_distance);
   if (m_Knife) {
     m_Knife->SetActive(true);
     m_Knife->transform()->SetLocalPosition({m_StartPos.x + step_distance, 0, 0});

@@ -61,14 +61,7 @@ void RollCreamDraggableItem::OnMouseDown() {
   if (!ACTIVE) return;
   PlaySoundPickItem();
   mousePosition = engine::Input::mousePosition() - GetMousePos();
-  StopAllCoroutines();
-  StopMoveToSnapPos();
-  if (!firstTouch) {
-    startDragPos = transform()->position();
-    firstTouch = true;
-  }
-  IncreaseLayerOrderSprite();
-  DoScaleOnStartDrag();
+  TakeUpOnPress();
   IS_DRAGGING = true;
   StartActions(m_ListTweenStartDrag);
   RotateTo(m_RotateAngle);

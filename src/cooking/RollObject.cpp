@@ -8,19 +8,11 @@
 
 namespace game {
 
-namespace {
-std::vector<engine::Ref<TweenEventModel>> Collect(engine::GameObject* holder) {
-  std::vector<engine::Ref<TweenEventModel>> out;
-  for (auto* a : HolderActions(holder)) out.emplace_back(a);
-  return out;
-}
-}  // namespace
-
 void RollObject::Awake() {
   InteractiveItem::Awake();
-  listTweenOnStart = Collect(tweenOnStartHolder.get());
-  listTweenOnStageComplete = Collect(tweenOnStageCompleteHolder.get());
-  listTweenOnComplete = Collect(tweenOnCompleteHolder.get());
+  listTweenOnStart = HolderActionRefs(tweenOnStartHolder.get());
+  listTweenOnStageComplete = HolderActionRefs(tweenOnStageCompleteHolder.get());
+  listTweenOnComplete = HolderActionRefs(tweenOnCompleteHolder.get());
 }
 
 void RollObject::Start() {

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
+#include "mechanics/TouchStepInternal.h"
 #include "sequence/DraggableItem.h"
 
 namespace game {
@@ -48,8 +49,6 @@ bool DragOntoTarget::IsTarget(const engine::Collider2D* c) const {
   return std::any_of(m_OtherTargets.begin(), m_OtherTargets.end(), [c](auto& t) { return t.get() == c; });
 }
 
-bool DragOntoTarget::HasLooks() const { return m_Sprite && m_SpriteOnDrag && m_Sprite->sprite && m_SpriteOnDrag->sprite; }
-
 void DragOntoTarget::OnObjectTriggerEnter(engine::Collider2D* collider) {
   if (!ACTIVE || !gameObject()->activeInHierarchy() || !IsTarget(collider)) return;
   m_CurTarget = collider;
@@ -64,14 +63,7 @@ void DragOntoTarget::OnObjectExitEnter(engine::Collider2D* collider) {
 }
 
 void DragOntoTarget::OnStartDrag(DraggableItem* item) {
-  if (!ACTIVE) return;
-  OnEndMiniTask();
-  if (item != m_DragItem.get()) return;
-  if (HasLooks()) {
-    m_Sprite->gameObject()->SetActive(false);
-    m_SpriteOnDrag->gameObject()->SetActive(true);
-  }
-  if (ActionsOnStartDrag) StartActions(HolderActions(ActionsOnStartDrag.get()));
+  touchstep::PickUp(*this, item == m_DragItem.get(), m_Sprite.get(), m_SpriteOnDrag.get(), ActionsOnStartDrag.get());
 }
 
 void DragOntoTarget::OnEndDrag(DraggableItem* item) {
@@ -80,10 +72,7 @@ void DragOntoTarget::OnEndDrag(DraggableItem* item) {
     SetDone();
     return;
   }
-  if (m_SpriteRevertOnDrop && HasLooks()) {
-    m_Sprite->gameObject()->SetActive(true);
-    m_SpriteOnDrag->gameObject()->SetActive(false);
-  }
+  if (m_SpriteRevertOnDrop) touchstep::ShowLook(m_Sprite.get(), m_SpriteOnDrag.get(), false);
 }
 
 void DragOntoTarget::SetDone() {
@@ -95,15 +84,7 @@ void DragOntoTarget::SetDone() {
       if (m_CurTarget) m_DragItem->transform()->SetPosition(m_CurTarget->transform()->position());
     }
   }
-  if (ActionsOnDoneHolder) StartActions(HolderActions(ActionsOnDoneHolder.get()));
-  if (onDone) {
-    auto report = onDone;
-    report();
-  }
-  if (m_OnDone) {
-    auto report = m_OnDone;
-    report(true);
-  }
+  touchstep::ReportSuccess(ActionsOnDoneHolder.get(), onDone, m_OnDone);
   Unwire();
   engine::Ref<DragOntoTarget> self = this;
   CallFuncDelay::CallFunc(kEndDelay, false, [self] {

@@ -59,8 +59,6 @@ class DragOntoTarget : public InteractiveItem, public ConditionSource {
 
  protected:
   bool IsTarget(const engine::Collider2D* c) const;
-  // Both looks set and both showing a sprite.
-  bool HasLooks() const;
 
  private:
   void Unwire();

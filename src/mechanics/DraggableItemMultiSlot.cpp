@@ -1,12 +1,9 @@
 #include "mechanics/DraggableItemMultiSlot.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Serialize.h"
 #include "engine/input/Input.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Shortcuts.h"
 #include "mechanics/DragMultiSlotTargetSlot.h"
 #include "foundation/sound/SoundConfig.h"
@@ -23,17 +20,7 @@ void DraggableItemMultiSlot::OnMouseDown() {
     firstTouch = true;
   }
   IS_DRAGGING = true;
-  if (showWhenStartDrag && m_Sprite && !m_Sprite->enabled()) m_Sprite->SetEnabled(true);
-  StartActions(m_ListTweenStartDrag);
-  if (playParticle && particle) particle->Play();
-  if (m_Animation) m_Animation->SetEnabled(true);
-  if (playSkeletonAnim && m_SkeletonAnimation && m_SkeletonAnimation->gameObject()->activeSelf()) {
-    if (auto* sk = m_SkeletonAnimation->Skeleton()) sk->SetToSetupPose();
-    if (auto* st = m_SkeletonAnimation->AnimationState()) {
-      st->ClearTracks();
-      st->SetAnimation(0, m_AnimName, isLoopAnimSkeleton);
-    }
-  }
+  PressEffects();
   if (m_RotateOnDrag && m_SpriteInSide) {
     engine::Transform* t = m_SpriteInSide->transform();
     engine::Vector3 e = t->eulerAngles();

@@ -10,16 +10,7 @@
 
 namespace game {
 
-void MoveObjByClickHold::OnEnable() {
-  if (move_obj) {
-    engine::Vector3 p = move_obj->transform()->position();
-    startPos = {p.x, p.y};
-  }
-  if (move_target) {
-    engine::Vector3 p = move_target->transform()->position();
-    targetPos = {p.x, p.y};
-  }
-}
+void MoveObjByClickHold::OnEnable() { TakeMoveEnds(move_obj.get(), move_target.get(), startPos, targetPos); }
 
 void MoveObjByClickHold::Update() {
   if (!clickHold || !clickHold->ACTIVE) return;

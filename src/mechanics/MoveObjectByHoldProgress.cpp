@@ -16,16 +16,18 @@ void MoveByProgress(engine::GameObject* obj, engine::Vector2 start, engine::Vect
   obj->transform()->SetPosition({start.x + (target.x - start.x) * p, start.y + (target.y - start.y) * p, 0});
 }
 
-void MoveObjectByHoldProgress::Awake() {
-  if (move_obj) {
-    engine::Vector3 p = move_obj->transform()->position();
-    startPos = {p.x, p.y};
+void TakeMoveEnds(engine::GameObject* obj, engine::GameObject* target, engine::Vector2& start, engine::Vector2& end) {
+  if (obj) {
+    engine::Vector3 p = obj->transform()->position();
+    start = {p.x, p.y};
   }
-  if (move_target) {
-    engine::Vector3 p = move_target->transform()->position();
-    targetPos = {p.x, p.y};
+  if (target) {
+    engine::Vector3 p = target->transform()->position();
+    end = {p.x, p.y};
   }
 }
+
+void MoveObjectByHoldProgress::Awake() { TakeMoveEnds(move_obj.get(), move_target.get(), startPos, targetPos); }
 
 void MoveObjectByHoldProgress::Update() {
   auto* hold = dynamic_cast<HoldProgressSource*>(dragHold.get());

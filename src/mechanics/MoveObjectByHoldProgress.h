@@ -26,5 +26,8 @@ class MoveObjectByHoldProgress : public engine::Script {
 
 // Moves `obj` to start + (target - start) x min(p, 1), at z 0; nothing at p 0.
 void MoveByProgress(engine::GameObject* obj, engine::Vector2 start, engine::Vector2 target, float p);
+// Takes the x and y of `obj` as `start` and of `target` as `end`; an unset
+// object leaves its end as it was.
+void TakeMoveEnds(engine::GameObject* obj, engine::GameObject* target, engine::Vector2& start, engine::Vector2& end);
 
 }  // namespace game

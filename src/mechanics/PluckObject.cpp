@@ -5,6 +5,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "mechanics/PluckItem.h"
+#include "mechanics/TouchStepInternal.h"
 
 namespace game {
 
@@ -32,14 +33,7 @@ engine::Routine PluckObject::IETween() {
 }
 
 void PluckObject::OnStartDrag(PluckItem* item) {
-  if (!ACTIVE) return;
-  OnEndMiniTask();
-  if (item != m_PluckItem.get()) return;
-  if (m_Sprite && m_SpriteOnDrag && m_Sprite->sprite && m_SpriteOnDrag->sprite) {
-    m_Sprite->gameObject()->SetActive(false);
-    m_SpriteOnDrag->gameObject()->SetActive(true);
-  }
-  if (ActionsOnStartDrag) StartActions(HolderActions(ActionsOnStartDrag.get()));
+  touchstep::PickUp(*this, item == m_PluckItem.get(), m_Sprite.get(), m_SpriteOnDrag.get(), ActionsOnStartDrag.get());
 }
 
 void PluckObject::OnDrag(PluckItem* item) {
@@ -61,15 +55,7 @@ void PluckObject::SetDone() {
     // effects and sorting lift end here.
     m_PluckItem->EndHeldPress();
   }
-  if (ActionsOnDoneHolder) StartActions(HolderActions(ActionsOnDoneHolder.get()));
-  if (onDone) {
-    auto report = onDone;
-    report();
-  }
-  if (m_OnDone) {
-    auto report = m_OnDone;
-    report(true);
-  }
+  touchstep::ReportSuccess(ActionsOnDoneHolder.get(), onDone, m_OnDone);
   if (m_PluckItem) {
     m_PluckItem->ACTIVE = false;
     Unwire();

@@ -13,6 +13,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "mechanics/PryItem.h"
+#include "mechanics/TouchStepInternal.h"
 #include "foundation/sound/SoundManager.h"
 
 namespace game {
@@ -122,15 +123,7 @@ void PryObject::SetDone() {
   isPlayingSound = false;
   if (m_PryLoopSound) SoundManager::getInstance()->StopSoundLoop(m_PryLoopSound);
   if (m_Interactor) m_Interactor->SetActive(true);
-  if (ActionsOnDoneHolder) StartActions(HolderActions(ActionsOnDoneHolder.get()));
-  if (onDone) {
-    auto report = onDone;
-    report();
-  }
-  if (m_OnDone) {
-    auto report = m_OnDone;
-    report(true);
-  }
+  touchstep::ReportSuccess(ActionsOnDoneHolder.get(), onDone, m_OnDone);
   engine::Ref<PryObject> self = this;
   CallFuncDelay::CallFunc(kEndDelay, false, [self] {
     if (self) self->OnEndInterativeTask();

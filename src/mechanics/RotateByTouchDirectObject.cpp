@@ -5,6 +5,7 @@
 #include "foundation/utils/CallFuncDelay.h"
 #include "foundation/utils/SimpleLog.h"
 #include "mechanics/RotateByTouchDirectItem.h"
+#include "mechanics/TouchStepInternal.h"
 #include "mechanics/TouchPoint.h"
 
 namespace game {
@@ -35,19 +36,8 @@ engine::Routine RotateByTouchDirectObject::IETween() {
   co_return;
 }
 
-bool RotateByTouchDirectObject::HasLooks() const {
-  return m_Sprite && m_SpriteOnDrag && m_Sprite->sprite && m_SpriteOnDrag->sprite;
-}
-
 void RotateByTouchDirectObject::OnStartDrag(RotateByTouchDirectItem* item) {
-  if (!ACTIVE) return;
-  OnEndMiniTask();
-  if (item != m_RotateItem.get()) return;
-  if (HasLooks()) {
-    m_Sprite->gameObject()->SetActive(false);
-    m_SpriteOnDrag->gameObject()->SetActive(true);
-  }
-  if (ActionsOnStartDrag) StartActions(HolderActions(ActionsOnStartDrag.get()));
+  touchstep::PickUp(*this, item == m_RotateItem.get(), m_Sprite.get(), m_SpriteOnDrag.get(), ActionsOnStartDrag.get());
 }
 
 void RotateByTouchDirectObject::OnEndDrag(RotateByTouchDirectItem* item) {
@@ -57,10 +47,7 @@ void RotateByTouchDirectObject::OnEndDrag(RotateByTouchDirectItem* item) {
   for (size_t i = 0; !goal && i < m_OtherTargets.size(); ++i)
     if (m_OtherTargets[i].Holds(x)) goal = &m_OtherTargets[i];
   if (!goal) {
-    if (m_SpriteRevertOnDrop && HasLooks()) {
-      m_Sprite->gameObject()->SetActive(true);
-      m_SpriteOnDrag->gameObject()->SetActive(false);
-    }
+    if (m_SpriteRevertOnDrop) touchstep::ShowLook(m_Sprite.get(), m_SpriteOnDrag.get(), false);
     return;
   }
   m_CurTarget = *goal;
@@ -78,15 +65,7 @@ void RotateByTouchDirectObject::SetDone() {
       m_RotateItem->transform()->SetEulerAngles({0, 0, m_CurTarget->correctAngle});
     }
   }
-  if (ActionsOnDoneHolder) StartActions(HolderActions(ActionsOnDoneHolder.get()));
-  if (onDone) {
-    auto report = onDone;
-    report();
-  }
-  if (m_OnDone) {
-    auto report = m_OnDone;
-    report(true);
-  }
+  touchstep::ReportSuccess(ActionsOnDoneHolder.get(), onDone, m_OnDone);
   if (m_RotateItem) {
     m_RotateItem->m_OnStartDrag.Remove(m_HStart);
     m_RotateItem->m_OnEndDrag.Remove(m_HEnd);

@@ -59,7 +59,6 @@ class RotateByTouchDirectObject : public InteractiveItem {
   static void Reflect(engine::TypeBuilder<RotateByTouchDirectObject>& t);
 
  private:
-  bool HasLooks() const;
   engine::DelegateHandle m_HStart, m_HEnd;
   bool m_Succeeded = false;
 };

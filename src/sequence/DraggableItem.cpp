@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/Screen.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
@@ -19,10 +18,10 @@
 #include "foundation/application/MyDeviceVibrationManager.h"
 #include "foundation/sound/SoundConfig.h"
 #include "foundation/sound/SoundManager.h"
+#include "sequence/KeepOnScreen.h"
 
 namespace game {
 
-using engine::Vector2;
 using engine::Vector3;
 namespace tw = engine::tween;
 
@@ -72,14 +71,7 @@ void DraggableItem::OnMouseDown() {
   if (!ACTIVE) return;
   PlaySoundPickItem();
   mousePosition = engine::Input::mousePosition() - GetMousePos();
-  StopAllCoroutines();
-  StopMoveToSnapPos();
-  if (!firstTouch) {
-    startDragPos = transform()->position();
-    firstTouch = true;
-  }
-  IncreaseLayerOrderSprite();
-  DoScaleOnStartDrag();
+  TakeUpOnPress();
   isReturning = false;
   IS_DRAGGING = true;
   PressEffects();
@@ -181,47 +173,16 @@ void DraggableItem::SetPositionToBasePos() { transform()->SetPosition(startDragP
 
 void DraggableItem::ReturnToScreenWithAnimation() {
   if (isReturning || !ACTIVE) return;
-  engine::Bounds b;
-  if (useRendererBounds && objectRenderer)
-    b = objectRenderer->bounds();
-  else if (objectCollider2D)
-    b = objectCollider2D->bounds();
-  else
-    return;
-  objectBounds = b;
+  std::optional<engine::Bounds> b = KeptBounds(useRendererBounds, objectRenderer.get(), objectCollider2D.get());
+  if (!b) return;
+  objectBounds = *b;
   engine::Camera* cam = Cam();
   if (!cam) return;
-  Vector3 c = b.center;
-  Vector3 vc = cam->WorldToViewportPoint(c);
-  Vector3 right = cam->WorldToViewportPoint(c + Vector3{b.extents.x, 0, 0});
-  Vector3 left = cam->WorldToViewportPoint(c - Vector3{b.extents.x, 0, 0});
-  Vector3 up = cam->WorldToViewportPoint(c + Vector3{0, b.extents.y, 0});
-  Vector3 down = cam->WorldToViewportPoint(c - Vector3{0, b.extents.y, 0});
-  float halfW = Vector2{right.x - left.x, right.y - left.y}.magnitude() / 2;
-  float halfH = Vector2{up.x - down.x, up.y - down.y}.magnitude() / 2;
-  float lowX = halfW + leftPadding, highX = 1 - rightPadding - halfW;
-  float lowY = halfH + m_BottomBannerHeight / static_cast<float>(engine::Screen::height) + bottomPadding;
-  float highY = 1 - topPadding - halfH;
-  float x = vc.x < lowX ? lowX : (vc.x > highX ? highX : vc.x);
-  float y = vc.y < lowY ? lowY : (vc.y > highY ? highY : vc.y);
-  float dx = x - vc.x, dy = y - vc.y;
-  if (dx * dx + dy * dy < 1e-10f) return;
-  Vector3 w = cam->ViewportToWorldPoint({x, y, vc.z});
-  Vector3 pos = transform()->position();
-  Vector3 target = pos + (w - c);
-  // The world half-size and the viewport half-size are compared as plain
-  // numbers, as the push has always done.
-  float nudgeX = std::min(b.extents.x, halfW), nudgeY = std::min(b.extents.y, halfH);
-  if (pos.x < target.x)
-    target.x += nudgeX;
-  else if (pos.x > target.x)
-    target.x -= nudgeX;
-  if (pos.y < target.y)
-    target.y += nudgeY;
-  else if (pos.y > target.y)
-    target.y -= nudgeY;
+  ScreenMargins margins{leftPadding, rightPadding, topPadding, bottomPadding, m_BottomBannerHeight};
+  std::optional<Vector3> target = OnScreenTarget(*cam, *b, transform()->position(), margins);
+  if (!target) return;
   if (returnCoroutine) StopCoroutine(returnCoroutine);
-  returnCoroutine = StartCoroutine(AnimateReturnToPosition(target));
+  returnCoroutine = StartCoroutine(AnimateReturnToPosition(*target));
 }
 
 engine::Routine DraggableItem::AnimateReturnToPosition(Vector3 target) {

@@ -116,6 +116,17 @@ void TouchFeedback::ChangeSprite() {
   timeCount = 0;
 }
 
+void TouchFeedback::TakeUpOnPress() {
+  engine::Script& owner = FeedbackOwner();
+  owner.StopAllCoroutines();
+  StopReturnToBase();
+  if (!firstTouch) {
+    startDragPos = owner.transform()->position();
+    firstTouch = true;
+  }
+  ModOnStartDrag();
+}
+
 void TouchFeedback::PressEffects() {
   if (showWhenStartDrag && m_Sprite && !m_Sprite->enabled()) m_Sprite->SetEnabled(true);
   StartActions(m_ListTweenStartDrag);

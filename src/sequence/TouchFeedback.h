@@ -110,6 +110,11 @@ class TouchFeedback {
   void StopScratchSoundFX();
   // One flipbook tick on the frame time: a random picture every 0.2 s.
   void ChangeSprite();
+  // At a press of a dragged object, after its press offset is taken: the
+  // owner's routines stop, a pending or running return is abandoned, the
+  // first press records the owner's position as startDragPos, then the
+  // listed renderers are lifted and the FX objects grow (ModOnStartDrag).
+  void TakeUpOnPress();
   // At a press: shows m_Sprite when asked, plays the particle effect,
   // enables the animation and starts the skeleton's press animation.
   void PressEffects();

@@ -100,6 +100,12 @@ std::vector<TweenEventModel*> HolderActions(engine::GameObject* holder) {
   return holder->GetComponentsInChildren<TweenEventModel>(false);
 }
 
+std::vector<engine::Ref<TweenEventModel>> HolderActionRefs(engine::GameObject* holder) {
+  std::vector<engine::Ref<TweenEventModel>> out;
+  for (auto* a : HolderActions(holder)) out.emplace_back(a);
+  return out;
+}
+
 void StartActions(const std::vector<TweenEventModel*>& actions) {
   std::vector<engine::Ref<TweenEventModel>> refs(actions.begin(), actions.end());
   StartActions(refs);

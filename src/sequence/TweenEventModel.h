@@ -116,6 +116,9 @@ class InputManager : public engine::Script {
 // The actions of a holder: TweenEventModel components on the holder and
 // below it, inactive objects skipped, in hierarchy order.
 std::vector<TweenEventModel*> HolderActions(engine::GameObject* holder);
+// The same actions as references, for lists kept past the frame (an action
+// destroyed later is then skipped when the list starts).
+std::vector<engine::Ref<TweenEventModel>> HolderActionRefs(engine::GameObject* holder);
 // Starts each action in order, without an end callback of its own.
 void StartActions(const std::vector<TweenEventModel*>& actions);
 void StartActions(const std::vector<engine::Ref<TweenEventModel>>& actions);

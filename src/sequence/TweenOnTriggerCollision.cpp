@@ -4,17 +4,9 @@
 
 namespace game {
 
-namespace {
-std::vector<engine::Ref<TweenEventModel>> Collect(engine::GameObject* holder) {
-  std::vector<engine::Ref<TweenEventModel>> out;
-  for (auto* a : HolderActions(holder)) out.emplace_back(a);
-  return out;
-}
-}  // namespace
-
 void TweenOnTriggerCollision::Start() {
-  m_ListTweenEnter = Collect(m_TweenEnterHolder.get());
-  m_ListTweenExit = Collect(m_TweenExitHolder.get());
+  m_ListTweenEnter = HolderActionRefs(m_TweenEnterHolder.get());
+  m_ListTweenExit = HolderActionRefs(m_TweenExitHolder.get());
 }
 
 void TweenOnTriggerCollision::OnTriggerEnter2D(engine::Collider2D* other) {

@@ -94,28 +94,40 @@ TEST_F(DragObjectTest, Drops) {
 }
 
 TEST_F(DragObjectTest, LooksSwapAtPickUpAndRevertOnAMiss) {
-  for (bool revert : {true, false}) {
-    SCOPED_TRACE(revert);
+  struct Case {
+    const char* name;
+    bool restPicture, heldPicture, revert;
+    bool swaps;  // both looks have a picture
+  } cases[] = {
+      {"revert on a miss", true, true, true, true},
+      {"no revert", true, true, false, true},
+      {"the rest look has no picture", false, true, true, false},
+      {"the held look has no picture", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     engine::SpriteRenderer *rest = nullptr, *held = nullptr;
     Build([&](DragObject* d) {
       rest = Obj("Rest", item->gameObject())->AddComponent<engine::SpriteRenderer>();
       held = Obj("Held", item->gameObject())->AddComponent<engine::SpriteRenderer>();
-      rest->sprite = held->sprite = engine::Sprite::Placeholder("look");
+      if (c.restPicture) rest->sprite = engine::Sprite::Placeholder("look");
+      if (c.heldPicture) held->sprite = engine::Sprite::Placeholder("look");
       held->gameObject()->SetActive(false);
       d->m_Sprite = rest;
       d->m_SpriteOnDrag = held;
-      d->m_SpriteRevertOnDrop = revert;
+      d->m_SpriteRevertOnDrop = c.revert;
     });
     Press({-2, 0, 0});
     Frame();
-    EXPECT_FALSE(rest->gameObject()->activeSelf());
-    EXPECT_TRUE(held->gameObject()->activeSelf());
+    EXPECT_EQ(rest->gameObject()->activeSelf(), !c.swaps);
+    EXPECT_EQ(held->gameObject()->activeSelf(), c.swaps);
     Release({-2, 0, 0});
     Frame();
-    EXPECT_EQ(rest->gameObject()->activeSelf(), revert);
-    EXPECT_EQ(held->gameObject()->activeSelf(), !revert);
+    bool heldShows = c.swaps && !c.revert;
+    EXPECT_EQ(rest->gameObject()->activeSelf(), !heldShows);
+    EXPECT_EQ(held->gameObject()->activeSelf(), heldShows);
     DragPath({{-2, 0, 0}, {2, 0, 0}});
-    EXPECT_TRUE(held->gameObject()->activeSelf()) << "success keeps the held look";
+    EXPECT_EQ(held->gameObject()->activeSelf(), c.swaps) << "success keeps the held look";
     engine::Object::DestroyImmediate(item->gameObject());
   }
 }

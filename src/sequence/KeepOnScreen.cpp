@@ -1,0 +1,54 @@
+#include "sequence/KeepOnScreen.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+
+namespace game {
+
+using engine::Vector2;
+using engine::Vector3;
+
+std::optional<engine::Bounds> KeptBounds(bool useRenderer, engine::Renderer* renderer, engine::Collider2D* collider) {
+  if (useRenderer && renderer) return renderer->bounds();
+  if (collider) return collider->bounds();
+  return std::nullopt;
+}
+
+std::optional<Vector3> OnScreenTarget(const engine::Camera& cam, const engine::Bounds& b, Vector3 position,
+                                      const ScreenMargins& margins) {
+  Vector3 c = b.center;
+  Vector3 vc = cam.WorldToViewportPoint(c);
+  Vector3 right = cam.WorldToViewportPoint(c + Vector3{b.extents.x, 0, 0});
+  Vector3 left = cam.WorldToViewportPoint(c - Vector3{b.extents.x, 0, 0});
+  Vector3 up = cam.WorldToViewportPoint(c + Vector3{0, b.extents.y, 0});
+  Vector3 down = cam.WorldToViewportPoint(c - Vector3{0, b.extents.y, 0});
+  float halfW = Vector2{right.x - left.x, right.y - left.y}.magnitude() / 2;
+  float halfH = Vector2{up.x - down.x, up.y - down.y}.magnitude() / 2;
+  float lowX = halfW + margins.left, highX = 1 - margins.right - halfW;
+  float lowY = halfH + margins.bottomBanner / static_cast<float>(engine::Screen::height) + margins.bottom;
+  float highY = 1 - margins.top - halfH;
+  float x = vc.x < lowX ? lowX : (vc.x > highX ? highX : vc.x);
+  float y = vc.y < lowY ? lowY : (vc.y > highY ? highY : vc.y);
+  float dx = x - vc.x, dy = y - vc.y;
+  if (dx * dx + dy * dy < 1e-10f) return std::nullopt;
+  Vector3 w = cam.ViewportToWorldPoint({x, y, vc.z});
+  Vector3 target = position + (w - c);
+  // The world half-size and the viewport half-size are compared as plain
+  // numbers, as the push has always done.
+  float nudgeX = std::min(b.extents.x, halfW), nudgeY = std::min(b.extents.y, halfH);
+  if (position.x < target.x)
+    target.x += nudgeX;
+  else if (position.x > target.x)
+    target.x -= nudgeX;
+  if (position.y < target.y)
+    target.y += nudgeY;
+  else if (position.y > target.y)
+    target.y -= nudgeY;
+  return target;
+}
+
+}  // namespace game
