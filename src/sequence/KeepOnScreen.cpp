@@ -38,16 +38,26 @@ std::optional<Vector3> OnScreenTarget(const engine::Camera& cam, const engine::B
   Vector3 w = cam.ViewportToWorldPoint({x, y, vc.z});
   Vector3 target = position + (w - c);
   // The world half-size and the viewport half-size are compared as plain
-  // numbers, as the push has always done.
+  // numbers, as the push has always done. Only an axis that was brought
+  // inside is pushed on: on the other, the target differs from the position
+  // by the rounding of the round trip through the viewport alone.
   float nudgeX = std::min(b.extents.x, halfW), nudgeY = std::min(b.extents.y, halfH);
-  if (position.x < target.x)
-    target.x += nudgeX;
-  else if (position.x > target.x)
-    target.x -= nudgeX;
-  if (position.y < target.y)
-    target.y += nudgeY;
-  else if (position.y > target.y)
-    target.y -= nudgeY;
+  if (x != vc.x) {
+    if (position.x < target.x)
+      target.x += nudgeX;
+    else if (position.x > target.x)
+      target.x -= nudgeX;
+  } else {
+    target.x = position.x;
+  }
+  if (y != vc.y) {
+    if (position.y < target.y)
+      target.y += nudgeY;
+    else if (position.y > target.y)
+      target.y -= nudgeY;
+  } else {
+    target.y = position.y;
+  }
   return target;
 }
 

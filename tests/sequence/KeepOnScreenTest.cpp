@@ -63,6 +63,25 @@ TEST_F(KeepOnScreenTest, EachMarginKeepsTheObjectClearOfItsSide) {
   EXPECT_FALSE(OnScreenTarget(*camera, inside, inside.center, {0.2f, 0.2f, 0.3f, 0.1f, 96}).has_value());
 }
 
+// Dropped below the bottom margin anywhere across the screen: only the
+// height changes. The round trip through the viewport rounds the other axis,
+// which must not be pushed on for it.
+TEST_F(KeepOnScreenTest, AnAxisThatNeedsNoCorrectionStaysWhereItIs) {
+  int rounded = 0;  // drops whose round trip moved x by a rounding error
+  for (int i = 0; i < 41; ++i) {
+    const float vx = 0.3f + 0.01f * static_cast<float>(i) + 0.0007f;
+    engine::Bounds b(At(vx, 0.02f), {1, 1, 0});
+    const Vector3 pos = b.center + Vector3{0.31f, 0.17f, 0};
+    std::optional<Vector3> target = OnScreenTarget(*camera, b, pos, {0, 0, 0, 0.1f, 0});
+    ASSERT_TRUE(target.has_value()) << vx;
+    EXPECT_EQ(target->x, pos.x) << "dropped at viewport x " << vx;
+    EXPECT_GT(target->y, pos.y) << vx;
+    const Vector3 back = camera->ViewportToWorldPoint(camera->WorldToViewportPoint(b.center));
+    rounded += back.x != b.center.x ? 1 : 0;
+  }
+  EXPECT_GT(rounded, 0) << "the drops must include some that the round trip rounds";
+}
+
 TEST_F(KeepOnScreenTest, TheRendererStandsForTheObjectUnlessTurnedOffOrMissing) {
   engine::GameObject* go = Obj("Sponge");
   go->transform()->SetPosition({1, 2, 0});
