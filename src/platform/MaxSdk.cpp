@@ -106,6 +106,15 @@ AdInfo MakeInfo(AdFormat f, const std::string& adUnitId, const AdFormatConfig& f
   return info;
 }
 
+// A load asked before the SDK is initialised, or for no ad unit, is refused:
+// the format's load-failed event follows after the usual latency.
+bool RefuseLoad(AdFormat f, const std::string& adUnitId, const ServicesConfig& cfg) {
+  if (g.initialized && !adUnitId.empty()) return false;
+  ErrorInfo e{MaxErrorCode::NotInitialized, adUnitId.empty() ? "empty ad unit" : "SDK not initialised"};
+  Later(cfg.latency, [f, adUnitId, e] { Events(f).OnAdLoadFailedEvent.Invoke(adUnitId, e); });
+  return true;
+}
+
 // Decides a load after its latency: filled (the info) or the next failure code.
 bool DecideFill(AdFormat f, const AdFormatConfig& fc, ErrorInfo& error) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -135,11 +144,7 @@ void LoadFullScreen(AdFormat f, const std::string& adUnitId) {
   Note(std::string("load ") + AdFormatLabel(f), adUnitId);
   auto cfg = Services::Get();
   const AdFormatConfig& fc = FormatConfig(*cfg, f);
-  if (!g.initialized || adUnitId.empty()) {
-    ErrorInfo e{MaxErrorCode::NotInitialized, adUnitId.empty() ? "empty ad unit" : "SDK not initialised"};
-    Later(cfg->latency, [f, adUnitId, e] { Events(f).OnAdLoadFailedEvent.Invoke(adUnitId, e); });
-    return;
-  }
+  if (RefuseLoad(f, adUnitId, *cfg)) return;
   auto& unit = g.units[{static_cast<int>(f), adUnitId}];
   if (unit.state != LoadState::Idle) {
     Debug::LogWarning(std::string("MaxSdk: ") + AdFormatLabel(f) + " " + Mask(adUnitId) +
@@ -251,11 +256,7 @@ void CreateView(AdFormat f, const std::string& adUnitId, AdViewPosition position
   Note(std::string("create ") + AdFormatLabel(f), adUnitId);
   auto cfg = Services::Get();
   const AdFormatConfig& fc = FormatConfig(*cfg, f);
-  if (!g.initialized || adUnitId.empty()) {
-    ErrorInfo e{MaxErrorCode::NotInitialized, adUnitId.empty() ? "empty ad unit" : "SDK not initialised"};
-    Later(cfg->latency, [f, adUnitId, e] { Events(f).OnAdLoadFailedEvent.Invoke(adUnitId, e); });
-    return;
-  }
+  if (RefuseLoad(f, adUnitId, *cfg)) return;
   AdView& v = ViewFor(f, adUnitId);
   uint64_t gen = v.generation + 1;
   v = AdView{};

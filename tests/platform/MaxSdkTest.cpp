@@ -190,6 +190,35 @@ TEST_F(MaxSdkTest, LoadBeforeInitialisingFails) {
   EXPECT_EQ(m_Events, std::vector<std::string>{"loadFailed:-1"});
 }
 
+// Full-screen loads and ad views alike fail, after the callback delay, before
+// the SDK is initialised and for an empty ad unit; a refused view is not made.
+TEST_F(MaxSdkTest, RefusedLoadsAndViewsSayWhy) {
+  std::vector<std::string> failures;
+  auto record = [&failures](MaxAdEvents& e, std::string format) {
+    e.OnAdLoadFailedEvent.Add([&failures, format](const std::string& unit, const ErrorInfo& err) {
+      failures.push_back(format + " '" + unit + "' " + std::to_string(err.Code) + " " + err.Message);
+    });
+  };
+  record(MaxSdkCallbacks::Banner, "banner");
+  record(MaxSdkCallbacks::MRec, "mrec");
+  record(MaxSdkCallbacks::Rewarded, "rewarded");
+
+  MaxSdk::CreateMRec("mrec", AdViewPosition::BottomCenter);
+  EXPECT_TRUE(failures.empty());  // not before the callback delay
+  Advance(0.2);
+  EXPECT_EQ(failures, std::vector<std::string>{"mrec 'mrec' -1 SDK not initialised"});
+
+  Initialize();
+  failures.clear();
+  MaxSdk::LoadRewardedAd("");
+  Advance(0.2);
+  MaxSdk::CreateBanner("", AdViewPosition::BottomCenter);
+  MaxSdk::ShowBanner("");
+  Advance(0.6);
+  EXPECT_EQ(failures, (std::vector<std::string>{"rewarded '' -1 empty ad unit", "banner '' -1 empty ad unit"}));
+  EXPECT_FALSE(MaxSdk::Screen().banner.visible);
+}
+
 TEST_F(MaxSdkTest, BannerAndMrecAreVisibleOnlyWhenLoadedAndShown) {
   Initialize();
   Record(MaxSdkCallbacks::Banner);

@@ -96,6 +96,29 @@ engine::AudioSource* SoundManager::TakeSource() {
   return go ? go->GetComponent<engine::AudioSource>() : nullptr;
 }
 
+engine::AudioSource* SoundManager::TakeSource(const std::shared_ptr<engine::AudioClip>& clip, bool isLoop,
+                                              float volume) {
+  engine::AudioSource* src = TakeSource();
+  if (!src) return nullptr;
+  src->clip = clip;
+  src->volume = volume;
+  src->loop = isLoop;
+  return src;
+}
+
+// One loop per clip: a clip already looping on a kept source is not started again.
+bool SoundManager::LoopPlaying(const std::shared_ptr<engine::AudioClip>& clip) const {
+  for (auto& s : loopAudioSources)
+    if (s && s->clip == clip) return true;
+  return false;
+}
+
+// A looping source stays with the manager (listed and parented) until it is stopped.
+void SoundManager::KeepLoop(engine::AudioSource* src) {
+  loopAudioSources.emplace_back(src);
+  src->transform()->SetParent(transform(), true);
+}
+
 void SoundManager::HandBack(engine::AudioSource* source, float delay) {
   engine::Ref<engine::AudioSource> src(source);
   engine::Ref<SoundManager> self(this);
@@ -108,19 +131,12 @@ void SoundManager::HandBack(engine::AudioSource* source, float delay) {
 engine::AudioSource* SoundManager::PlaySound(const std::shared_ptr<engine::AudioClip>& sound, bool isLoop, float volume,
                                              bool controlledEnd, float controlledEndTime) {
   if (!isSoundOn || !sound) return nullptr;
-  if (isLoop) {
-    for (auto& s : loopAudioSources)
-      if (s && s->clip == sound) return nullptr;  // one loop per clip
-  }
-  engine::AudioSource* src = TakeSource();
+  if (isLoop && LoopPlaying(sound)) return nullptr;
+  engine::AudioSource* src = TakeSource(sound, isLoop, volume);
   if (!src) return nullptr;
-  src->clip = sound;
-  src->volume = volume;
-  src->loop = isLoop;
   src->Play();
   if (isLoop) {
-    loopAudioSources.emplace_back(src);
-    src->transform()->SetParent(transform(), true);
+    KeepLoop(src);
     return src;
   }
   UnloopAudioSources.emplace_back(src);
@@ -227,18 +243,13 @@ engine::AudioSource* SoundManager::PlaySoundWithIntro(const std::shared_ptr<engi
                                                       const std::shared_ptr<engine::AudioClip>& soundIntro, bool isLoop,
                                                       float volume) {
   if ((!isSoundOn && !isLoop) || !sound || !soundIntro) return nullptr;
-  for (auto& s : loopAudioSources)
-    if (s && s->clip == sound) return nullptr;
-  engine::AudioSource* src = TakeSource();
+  if (LoopPlaying(sound)) return nullptr;
+  engine::AudioSource* src = TakeSource(sound, isLoop, volume);
   if (!src) return nullptr;
-  src->clip = sound;
-  src->volume = volume;
-  src->loop = isLoop;
   src->PlayOneShot(soundIntro);
   src->PlayScheduled(engine::AudioSettings::dspTime() + soundIntro->lengthExact());
   if (isLoop) {
-    loopAudioSources.emplace_back(src);
-    src->transform()->SetParent(transform(), true);
+    KeepLoop(src);
     if (!isMusicOn) src->Stop();
   } else {
     // Back once the intro and the clip after it have both played.
@@ -254,19 +265,12 @@ void SoundManager::PlaySoundCoroutine(const std::shared_ptr<engine::AudioClip>& 
 engine::Routine SoundManager::IPlaySoundNextFrame(std::shared_ptr<engine::AudioClip> sound, bool isLoop, float volume) {
   co_await engine::NextFrame{};
   if ((!isSoundOn && !isLoop) || !sound) co_return;
-  if (isLoop) {
-    for (auto& s : loopAudioSources)
-      if (s && s->clip == sound) co_return;
-  }
-  engine::AudioSource* src = TakeSource();
+  if (isLoop && LoopPlaying(sound)) co_return;
+  engine::AudioSource* src = TakeSource(sound, isLoop, volume);
   if (!src) co_return;
-  src->clip = sound;
-  src->volume = volume;
-  src->loop = isLoop;
   src->Play();
   if (isLoop) {
-    loopAudioSources.emplace_back(src);
-    src->transform()->SetParent(transform(), true);
+    KeepLoop(src);
     if (!isMusicOn) src->Stop();
   } else {
     Pooling::Instance()->ReturnObject(objectName, src->gameObject(), sound->length());

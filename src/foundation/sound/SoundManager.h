@@ -69,6 +69,10 @@ class SoundManager : public engine::Script {
 
  private:
   engine::AudioSource* TakeSource();
+  // A pooled source set to play `clip` (not started yet), or null when the pool has none.
+  engine::AudioSource* TakeSource(const std::shared_ptr<engine::AudioClip>& clip, bool isLoop, float volume);
+  bool LoopPlaying(const std::shared_ptr<engine::AudioClip>& clip) const;
+  void KeepLoop(engine::AudioSource* src);
   engine::AudioSource* MusicSource(bool parentNew);
   void PlayMusicList();
   void HandBack(engine::AudioSource* source, float delay);

@@ -160,6 +160,21 @@ ENGINE_REGISTER(HeroEquipmentManager)
 
 // ---- PreviewSkeletonAnim ------------------------------------------------------
 
+namespace {
+// Whether the preview has a loaded skeleton to list from; says what is missing when not.
+bool HasSkeletonData(const engine::Ref<engine::SkeletonAnimation>& anim) {
+  if (!anim) {
+    engine::Debug::LogWarning("PreviewSkeletonAnim: no skeleton animation!");
+    return false;
+  }
+  if (!anim->skeletonDataAsset || !anim->valid()) {
+    engine::Debug::LogWarning("PreviewSkeletonAnim: no skeleton data!");
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 void PreviewSkeletonAnim::Awake() {
   skeletonAnimation = gameObject()->GetComponent<engine::SkeletonAnimation>();
   if (!skeletonAnimation) {
@@ -180,14 +195,7 @@ void PreviewSkeletonAnim::Start() {
 
 void PreviewSkeletonAnim::RefreshAnimationList() {
   availableAnimations.clear();
-  if (!skeletonAnimation) {
-    engine::Debug::LogWarning("PreviewSkeletonAnim: no skeleton animation!");
-    return;
-  }
-  if (!skeletonAnimation->skeletonDataAsset || !skeletonAnimation->valid()) {
-    engine::Debug::LogWarning("PreviewSkeletonAnim: no skeleton data!");
-    return;
-  }
+  if (!HasSkeletonData(skeletonAnimation)) return;
   SkeletonData* data = skeletonAnimation->Skeleton()->Data();
   if (data->Animations.empty()) {
     engine::Debug::LogWarning("Skeleton data has no animations!");
@@ -203,14 +211,7 @@ void PreviewSkeletonAnim::RefreshAnimationList() {
 
 void PreviewSkeletonAnim::RefreshSkinList() {
   availableSkins.clear();
-  if (!skeletonAnimation) {
-    engine::Debug::LogWarning("PreviewSkeletonAnim: no skeleton animation!");
-    return;
-  }
-  if (!skeletonAnimation->skeletonDataAsset || !skeletonAnimation->valid()) {
-    engine::Debug::LogWarning("PreviewSkeletonAnim: no skeleton data!");
-    return;
-  }
+  if (!HasSkeletonData(skeletonAnimation)) return;
   for (auto& s : skeletonAnimation->Skeleton()->Data()->Skins) {
     availableSkins.push_back(s->Name());
     engine::Debug::Log("Found skin: " + s->Name());

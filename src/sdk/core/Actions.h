@@ -16,12 +16,14 @@ class IAction {
   virtual void Destroy() = 0;
 };
 
-class BaseAction : public IAction {
+// A holder whose handlers take `Args`.
+template <typename... Args>
+class BaseActionOf : public IAction {
  public:
-  engine::Delegate<> Action;
+  engine::Delegate<Args...> Action;
 
-  void Invoke() const {
-    if (!m_Destroyed) Action.Invoke();
+  void Invoke(Args... values) const {
+    if (!m_Destroyed) Action.Invoke(values...);
   }
   // Drops every handler; later invocations do nothing.
   void Destroy() override {
@@ -35,24 +37,8 @@ class BaseAction : public IAction {
   bool m_Destroyed = false;
 };
 
-template <typename T>
-class BaseActionOf : public IAction {
- public:
-  engine::Delegate<T> Action;
-
-  void Invoke(T value) const {
-    if (!m_Destroyed) Action.Invoke(value);
-  }
-  void Destroy() override {
-    Action.Clear();
-    m_Destroyed = true;
-  }
-  bool IsDestroyed() const { return m_Destroyed; }
-  bool HasHandlers() const { return !m_Destroyed && !Action.empty(); }
-
- private:
-  bool m_Destroyed = false;
-};
+// A holder whose handlers take nothing.
+class BaseAction : public BaseActionOf<> {};
 
 // A bool and an int holder start with a shared default handler that writes
 // "I just executed Event 6 with <value>" to standard output, so the first

@@ -1,7 +1,5 @@
 #include "ui/home/HomeLevelItem.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
@@ -13,26 +11,13 @@
 #include "foundation/utils/LanguageUtils.h"
 #include "tracking/KravelTracking.h"
 #include "tracking/MyPartnerBridge_Tracking.h"
+#include "ui/level/LevelTemplateModel.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kLocalizeEvent = "OnLocalizeChange";
-
-// A text field of the level model at the template's root ("" when none).
-std::string LevelModelText(const LevelTemplate& level, const char* field) {
-  if (!level.prefab) return "";
-  const auto& j = level.prefab->json();
-  auto comps = j.find("components");
-  if (comps == j.end() || !comps->is_array()) return "";
-  for (auto& c : *comps) {
-    if (!c.is_object() || c.value("type", "") != "LevelModel") continue;
-    auto v = c.find(field);
-    return v != c.end() && v->is_string() ? v->get<std::string>() : "";
-  }
-  return "";
-}
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
@@ -46,11 +31,11 @@ void HomeLevelItem::SetLevel(int level, std::shared_ptr<LevelTemplate> model) {
   if (txtLevel) txtLevel->text = std::to_string(level);
   level_namecode = m_LevelModel ? m_LevelModel->namecode : "";
   if (m_LevelModel) {
-    std::string icon = LevelModelText(*m_LevelModel, "m_LevelIcon");
+    std::string icon = LevelTemplateModel::TemplateText(*m_LevelModel, "m_LevelIcon");
     std::shared_ptr<engine::Sprite> own = icon.empty() ? nullptr : engine::Resources::TryLoad<engine::Sprite>(icon);
     if (own) {
       if (imgIcon) imgIcon->sprite = own;
-      if (m_LevelName) m_LevelName->text = LevelModelText(*m_LevelModel, "m_LevelName");
+      if (m_LevelName) m_LevelName->text = LevelTemplateModel::TemplateText(*m_LevelModel, "m_LevelName");
     } else {
       if (imgIcon) imgIcon->sprite = GameUtils::LoadLevelIconByNamecode(level_namecode);
       // The name comes from the name code; without this the tile would keep
