@@ -248,7 +248,12 @@ class Core : public std::enable_shared_from_this<Core> {
   // when `to` is on the boundary; true when the pass goes on to the next loop.
   bool EndLoop(double to, int idx, int L, bool callbacks);
   // After a frame's pass: OnUpdate, and the auto-kill of a completed tween.
-  void FinishUpdate();
+  void FinishUpdate() {
+    rendered = true;
+    if (!active) return;
+    Fire(Event::Update);
+    if (complete && autoKill && active) Kill(false);
+  }
 
   // The system whose list holds this top-level tween, and its place there.
   TweenSystem* m_System = nullptr;
