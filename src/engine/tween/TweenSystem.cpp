@@ -118,11 +118,6 @@ void TweenSystem::Step(size_t i, float dt) {
   // The list holds the core until the end of the phase, whatever the
   // tween's callbacks do.
   Core* c = m_Cores[i].get();
-  if (m_Hot[i].block == kNoBlock) {
-    // Never batched (sequences, shapes): the core's own frame, nothing more.
-    c->Advance(dt);
-    return;
-  }
   Demote(static_cast<uint32_t>(i));
   c->Advance(dt);
   Refresh(i);
@@ -240,7 +235,10 @@ void TweenSystem::Visit(size_t i) {
     return;
   }
   const float dt = m_Dt[c.ignoreTimeScale ? 1 : 0];
-  if (dt > 0) Step(i, dt);
+  if (!(dt > 0)) return;
+  // Never batched (sequences, shapes): the core's own frame, nothing more.
+  if (h.block == kNoBlock) c.Advance(dt);
+  else Step(i, dt);
 }
 
 void TweenSystem::Pass() {
