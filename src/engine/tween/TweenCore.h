@@ -296,7 +296,7 @@ class TweenSystem : public WorldSystem {
   friend class Core;
   enum State : uint8_t {
     kCold,  // the tween's own object decides (general path)
-    kLive,  // batched: the record holds the clock
+    kLive,  // batched: the record and the system's clock tell its clock
     kDead,  // killed or nested; its slot is empty
   };
   static constexpr uint32_t kNoBlock = ~0u;
@@ -340,9 +340,10 @@ class TweenSystem : public WorldSystem {
   std::vector<uint32_t> m_Gone;
   size_t m_Dead = 0;
   // The two clocks (scaled, unscaled): seconds summed over the frames, in
-  // double (sums of float frame times stay exact). m_Was holds them as the
-  // frame began; tweens before the cursor have had this frame, the others
-  // not yet (the one at the cursor gets it when its setter returns).
+  // double (sums of float frame times stay exact for days of play, as the
+  // tweens' own clocks do). m_Was holds them as the frame began; tweens
+  // before the cursor have had this frame, the others not yet (the one at
+  // the cursor gets it when its setter returns).
   double m_Clock[2] = {0, 0};
   double m_Was[2] = {0, 0};
   // What the run kernels compare: the clock, or +infinity when it stands
@@ -377,9 +378,9 @@ inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const HotCall::R
       }
     }
     m_Cursor = i;
-    // The progress, clamped (a negative time clamps to 0); written so that
-    // it compiles to min and max, not branches. Going back the time is
-    // duration - forward, exactly: the sign of a float flips exactly.
+    // The progress, clamped (a negative time clamps to 0), as the tween's
+    // own path has it: going back the time is duration - forward, exactly
+    // (the sign of a float flips exactly).
     float p = static_cast<float>(clock - h.anchor) * h.sign / h.duration;
     p = p > 0.f ? p : 0.f;
     p = p < 1.f ? p : 1.f;
