@@ -380,15 +380,16 @@ TEST_F(TweenTest, ClocksReadWithinAFrameShowWhoHasHadIt) {
   b = make([&] { reads["b reads b"].push_back(b.Elapsed()); })
           .OnUpdate([&] { reads["b's update reads b"].push_back(b.Elapsed()); });
   c = make([&] { reads["c reads a"].push_back(a.Elapsed()); });
-  // Read from its own setter only, so that the pass holds it between frames.
-  float dValue = 0;
-  d = Tweens::To<float>([] { return 0.f; },
-                        [&](float v) {
-                          dValue = v;
-                          reads["d reads d"].push_back(d.Elapsed());
-                        },
-                        10, 10)
-          .SetEase(Ease::Linear);
+  // Read from their own setters only, so that the pass holds them between
+  // frames: d in a run with e, e alone at the end.
+  Tween e;
+  auto own = [&](Tween& self, const std::string& name) {
+    return Tweens::To<float>([] { return 0.f; }, [&self, &reads, name](float) { reads[name].push_back(self.Elapsed()); },
+                             10, 10)
+        .SetEase(Ease::Linear);
+  };
+  d = own(d, "d reads d");
+  e = own(e, "e reads e");
   Frames(4);
   const std::vector<float> before{0, 0.25f, 0.5f, 0.75f}, after{0.25f, 0.5f, 0.75f, 1};
   EXPECT_EQ(reads["a reads b"], before);
@@ -396,9 +397,10 @@ TEST_F(TweenTest, ClocksReadWithinAFrameShowWhoHasHadIt) {
   EXPECT_EQ(reads["b's update reads b"], after);
   EXPECT_EQ(reads["c reads a"], after);
   EXPECT_EQ(reads["d reads d"], before);
-  EXPECT_FLOAT_EQ(dValue, 1);
-  EXPECT_FLOAT_EQ(d.Elapsed(), 1);
+  EXPECT_EQ(reads["e reads e"], before);
   EXPECT_FLOAT_EQ(a.Elapsed(), 1);
+  EXPECT_FLOAT_EQ(d.Elapsed(), 1);
+  EXPECT_FLOAT_EQ(e.Elapsed(), 1);
 }
 
 // A setter that reads its own clock once, when it receives `trigger`
@@ -442,30 +444,38 @@ INSTANTIATE_TEST_SUITE_P(Reads, OwnClockReadTest,
                          [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 // The batched pass and the tween's own path agree to the bit, however long
-// the tween clock has run: two like tweens at 60 fps, one handed back to
-// its own path every frame, across loop ends both ways.
+// the tween clock has run: like tweens at 60 fps, across loop ends both
+// ways; two batched in a row, one handed back to its own path every frame,
+// and one batched alone (its setter is of another kind).
 TEST_F(TweenTest, BatchedFramesMatchTheTweensOwnPathToTheBit) {
   constexpr float kFrame = 1.f / 60.f;
   Tweens::To<float>([] { return 0.f; }, [](float) {}, 1, 1).SetLoops(-1);
   Frames(1000, kFrame);
-  std::vector<float> batched, own;
+  std::vector<float> first, second, own, alone;
   auto make = [](std::vector<float>& out) {
     return Tweens::To<float>([] { return 0.f; }, [&out](float v) { out.push_back(v); }, 1, 0.7f)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);
   };
-  Tween a = make(batched), b = make(own);
+  Tween a = make(first), b = make(second), c = make(own);
+  Tween d = Tweens::To<float>([] { return 0.f; }, [&alone](float v) { alone.push_back(v); }, 1, 0.7f)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
   for (int i = 0; i < 200; ++i) {
     Frames(1, kFrame);
-    (void)b.Elapsed();
+    (void)c.Elapsed();
   }
   // A frame that ends a loop sets the end, then the next loop's value.
-  ASSERT_EQ(batched.size(), 204u);
-  ASSERT_EQ(own.size(), batched.size());
-  for (size_t i = 0; i < batched.size(); ++i) EXPECT_EQ(batched[i], own[i]) << "frame " << i;
-  EXPECT_EQ(a.CompletedLoops(), 4);
-  EXPECT_EQ(a.CompletedLoops(), b.CompletedLoops());
-  EXPECT_EQ(a.Elapsed(), b.Elapsed());
+  ASSERT_EQ(own.size(), 204u);
+  for (const auto* batched : {&first, &second, &alone}) {
+    ASSERT_EQ(batched->size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ((*batched)[i], own[i]) << "set " << i;
+  }
+  EXPECT_EQ(c.CompletedLoops(), 4);
+  for (Tween* t : {&a, &b, &d}) {
+    EXPECT_EQ(t->CompletedLoops(), c.CompletedLoops());
+    EXPECT_EQ(t->Elapsed(), c.Elapsed());
+  }
 }
 
 }  // namespace
