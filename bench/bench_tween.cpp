@@ -101,6 +101,24 @@ void BM_FloatTweens_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatTweens_Bare)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// Float tweens whose eases alternate, so that no two tweens in a row share
+// a kernel: the batched pass's worst case (one kernel call per tween).
+void BM_FloatTweens_MixedEases(benchmark::State& state) {
+  World world;
+  std::vector<float> values(static_cast<size_t>(state.range(0)));
+  for (int i = 0; i < state.range(0); ++i) {
+    float* v = &values[i];
+    Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1, 1)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(i % 2 ? Ease::Linear : Ease::OutQuad);
+  }
+  AnimateOnce(world);
+  for (auto _ : state) AnimateOnce(world);
+  state.counters["tweens"] = Tweens::TotalActiveTweens();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FloatTweens_MixedEases)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // 5,000 endless sequences of two moves each: 10,000 nested tweens.
 void BM_Sequences(benchmark::State& state) {
   World world;

@@ -67,6 +67,43 @@ void Core::MarkComplete(bool callbacks) {
   if (callbacks || !nested) Fire(Event::Complete);
 }
 
+// Render's forward pass and loop end are inlined where they are called:
+// every frame of every tween and nested tween goes through them.
+[[gnu::always_inline]] inline void Core::RenderForward(double to, bool callbacks, int L) {
+  while (active && !complete) {
+    int idx = completedLoops;
+    double loopStart = idx * static_cast<double>(duration);
+    double loopEnd = loopStart + duration;
+    if (to < loopEnd - kTimeEpsilon) {
+      ApplyLoop(to - loopStart, idx, false, callbacks);
+      position = to;
+      break;
+    }
+    ApplyLoop(duration, idx, true, callbacks);
+    if (!EndLoop(to, idx, L, callbacks)) break;
+  }
+}
+
+[[gnu::always_inline]] inline bool Core::EndLoop(double to, int idx, int L, bool callbacks) {
+  double loopEnd = idx * static_cast<double>(duration) + duration;
+  completedLoops = idx + 1;
+  position = loopEnd;
+  if (!active) return false;
+  if (callbacks) Fire(Event::StepComplete);
+  if (L >= 0 && completedLoops >= L) {
+    if (active) MarkComplete(callbacks);
+    return false;
+  }
+  if (!active) return false;
+  if (IsSequence() && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
+  if (to <= loopEnd) {
+    // Exactly on the boundary: show the start of the next loop.
+    ApplyLoop(0, completedLoops, false, callbacks);
+    return false;
+  }
+  return true;
+}
+
 void Core::Render(double to, bool callbacks, int dir) {
   const int L = EffectiveLoops();
   const double total = TotalDuration();
@@ -113,41 +150,6 @@ void Core::Render(double to, bool callbacks, int dir) {
   RenderForward(to, callbacks, L);
 }
 
-void Core::RenderForward(double to, bool callbacks, int L) {
-  while (active && !complete) {
-    int idx = completedLoops;
-    double loopStart = idx * static_cast<double>(duration);
-    double loopEnd = loopStart + duration;
-    if (to < loopEnd - kTimeEpsilon) {
-      ApplyLoop(to - loopStart, idx, false, callbacks);
-      position = to;
-      break;
-    }
-    ApplyLoop(duration, idx, true, callbacks);
-    if (!EndLoop(to, idx, L, callbacks)) break;
-  }
-}
-
-bool Core::EndLoop(double to, int idx, int L, bool callbacks) {
-  double loopEnd = idx * static_cast<double>(duration) + duration;
-  completedLoops = idx + 1;
-  position = loopEnd;
-  if (!active) return false;
-  if (callbacks) Fire(Event::StepComplete);
-  if (L >= 0 && completedLoops >= L) {
-    if (active) MarkComplete(callbacks);
-    return false;
-  }
-  if (!active) return false;
-  if (IsSequence() && loopType != LoopType::Yoyo) ResetTimeline(completedLoops);
-  if (to <= loopEnd) {
-    // Exactly on the boundary: show the start of the next loop.
-    ApplyLoop(0, completedLoops, false, callbacks);
-    return false;
-  }
-  return true;
-}
-
 void Core::ResumeAfterLoopEnd(double to, int idx, int L) {
   if (EndLoop(to, idx, L, true)) RenderForward(to, true, L);
   FinishUpdate();
@@ -189,13 +191,6 @@ void Core::Update(float dt) {
   }
   Render(position + dt, true, 1);
   FinishUpdate();
-}
-
-void Core::FinishUpdate() {
-  rendered = true;
-  if (!active) return;
-  Fire(Event::Update);
-  if (complete && autoKill && active) Kill(false);
 }
 
 void Core::KillQuietly() {

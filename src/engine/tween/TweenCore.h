@@ -43,32 +43,42 @@ struct HotCall {
   // Eases progress `p` of tween `hot` and writes base + change * eased
   // through the setter of the block at `block`.
   using Kernel = void (*)(const HotWord* block, float p, const HotTween& hot);
+  // Advances batched tween `i` and the tweens after it, before `end`, for as
+  // long as they share this function (one kind of setter, value and ease)
+  // and their frame stays inside their loop; answers the first tween it left
+  // to the tween system.
+  using Run = size_t (*)(TweenSystem& system, size_t i, size_t end);
   static constexpr uint32_t kHeader = 3;  // words before the values
   // The ease's overshoot and period.
   static void EaseParams(const HotWord* block, float (&out)[2]) { std::memcpy(out, block[2].bytes, sizeof out); }
 };
 
 // What the tween system's batched pass reads of a playing tween every frame,
-// one cache line per tween, kept in the order the tweens were made. The
-// tween's object (Core) is touched only on events: starts, the last loop's
-// end, kills, callbacks other than OnUpdate, and any call made on the tween
-// from outside the pass.
+// one cache line per tween, kept in the order the tweens were made. The pass
+// writes nothing here in a plain frame: the tween's clock is the system's
+// clock less the record's anchor. The tween's object (Core) is touched only
+// on events: starts, the last loop's end, kills, callbacks other than
+// OnUpdate, and any call made on the tween from outside the pass.
 struct HotTween {
   enum Flags : uint8_t {
-    kUnscaled = 1,   // advances by the unscaled delta
-    kBackwards = 2,  // a yoyo loop going back
-    kOnUpdate = 4,   // has an OnUpdate callback
-    kQuietEnds = 8,  // no OnStepComplete or OnComplete: loop ends stay in the pass
+    kUnscaled = 1,   // runs on the unscaled clock (also the clock's index)
+    kOnUpdate = 2,   // has an OnUpdate callback
+    kQuietEnds = 4,  // no OnStepComplete or OnComplete: loop ends stay in the pass
   };
-  double position;   // seconds played, loops included
-  double loopEnd;    // from here on the frame ends the loop
-  double loopStart;  // where the current loop began
+  HotCall::Run run;  // this tween's kernel
+  // The system clock from which a frame is not plain: the loop's end less
+  // the clock tolerance; -infinity when the tween is not batched, so that
+  // one compare tells both.
+  double nextEvent;
+  // The system clock where the loop's time is 0 going forward, or where the
+  // loop ends going back: the loop's time is (clock - anchor) * sign.
+  double anchor;
   const LifeBlock* life;  // the target's, or one that never dies
   const void* target;     // what the setter writes, if known (prefetched)
   EaseFn ease;  // for kernels without an inline ease
+  float sign;         // +1, or -1 in a yoyo loop going back
   float duration;     // one loop
   uint32_t block;     // first word of the call block
-  float turn;         // duration going back (time = duration - t), else 0
   uint8_t state;
   uint8_t flags;
 };
@@ -169,8 +179,9 @@ class Core : public std::enable_shared_from_this<Core> {
   // of tween always takes the general path.
   virtual uint16_t HotWords() const { return 0; }
   // Fills the call block (kernel, setter, base and change values) for the
-  // current loop; false when the tween cannot be batched.
-  virtual bool FillHot(HotWord* /*block*/) { return false; }
+  // current loop; answers the tween's run kernel, or null when the tween
+  // cannot be batched.
+  virtual HotCall::Run FillHot(HotWord* /*block*/) { return nullptr; }
 
   virtual bool IsSequence() const { return false; }
   virtual bool SupportsRelative() const { return true; }
@@ -237,12 +248,151 @@ class Core : public std::enable_shared_from_this<Core> {
   // when `to` is on the boundary; true when the pass goes on to the next loop.
   bool EndLoop(double to, int idx, int L, bool callbacks);
   // After a frame's pass: OnUpdate, and the auto-kill of a completed tween.
-  void FinishUpdate();
+  void FinishUpdate() {
+    rendered = true;
+    if (!active) return;
+    Fire(Event::Update);
+    if (complete && autoKill && active) Kill(false);
+  }
 
   // The system whose list holds this top-level tween, and its place there.
   TweenSystem* m_System = nullptr;
   uint32_t m_Slot = 0;
 };
+
+// The per-world owner of every top-level tween; advances them in the
+// world's animation phase. A playing tween inside a loop advances in a
+// batched pass over its packed record (HotTween), through its run kernel,
+// which goes on over the tweens after it that share it; everything else
+// (starts, delays, loop ends with callbacks, completion, paused tweens,
+// sequences, shapes, curve eases) takes the tween's general path, in the
+// same order.
+class TweenSystem : public WorldSystem {
+ public:
+  ~TweenSystem() override;
+  void Animate() override;
+  // Adds a tween at the end of the update order.
+  void Add(std::shared_ptr<Core> core);
+  // Calls fn on every live top-level tween in update order; answers how many
+  // calls answered true.
+  template <typename F> int ForEachLive(F&& fn) {
+    int n = 0;
+    size_t count = m_Cores.size();
+    for (size_t i = 0; i < count; ++i) {
+      Core* c = m_Cores[i].get();
+      if (!c || !c->active || c->nested) continue;
+      if (fn(*c)) ++n;
+    }
+    return n;
+  }
+  // The loop of the run kernels (HotCall::Run): plain frames of batched
+  // tweens from `i` on, while their kernel is `self`; `set` eases a
+  // progress and writes the value (HotCall::Kernel).
+  template <typename SetFn>
+  [[gnu::always_inline]] inline size_t RunPlain(size_t i, size_t end, HotCall::Run self, SetFn set);
+  float timeScale = 1;
+
+ private:
+  friend class Core;
+  enum State : uint8_t {
+    kCold,  // the tween's own object decides (general path)
+    kLive,  // batched: the record and the system's clock tell its clock
+    kDead,  // killed or nested; its slot is empty
+  };
+  static constexpr uint32_t kNoBlock = ~0u;
+  // How far ahead the pass prefetches targets and their life blocks.
+  static constexpr size_t kPrefetch = 8;
+  // The cursor outside the pass: every tween has had its frame.
+  static constexpr size_t kAllMoved = ~size_t{0};
+  // The life block of tweens without a target, which never dies.
+  static const LifeBlock kNoTarget;
+
+  // The record's clock back into the core; the core decides from now on.
+  void Demote(uint32_t slot);
+  // A tween was killed: its slot is emptied at the end of the tween phase.
+  void Gone(uint32_t slot) { m_Gone.push_back(slot); }
+  // One frame of tween `i` on its general path, then batched again if it can be.
+  void Step(size_t i, float dt);
+  // Batches tween `i` when it is playing inside a loop, else leaves it to its core.
+  void Refresh(size_t i);
+  // One frame of every tween, in order.
+  void Pass();
+  // One frame of tween `i` that its run kernel left: not batched, at the
+  // end of its loop, its target gone, or its clock standing.
+  void Visit(size_t i);
+  // The frame of batched tween `i` that ends its loop (or finds its target
+  // gone); dt > 0.
+  void EndLoop(size_t i, float dt);
+  // What a run kernel leaves after a plain frame's setter call: the tween
+  // taken back to its core by the setter, or an OnUpdate callback.
+  void AfterSet(size_t i);
+  // The value of batched tween `h` at `t` seconds of its loop.
+  void Set(const HotTween& h, float t);
+  // The clock where the current loop of `h` began.
+  static double LoopBegin(const HotTween& h) { return h.sign < 0 ? h.anchor - h.duration : h.anchor; }
+  // Empties the slots of killed and nested tweens, and packs the arrays when
+  // enough are empty.
+  void Bury();
+
+  std::vector<HotTween> m_Hot;
+  std::vector<std::shared_ptr<Core>> m_Cores;  // null in empty slots
+  std::vector<HotWord> m_Words;  // call blocks
+  std::vector<uint32_t> m_Gone;
+  size_t m_Dead = 0;
+  // The two clocks (scaled, unscaled): seconds summed over the frames, in
+  // double (sums of float frame times stay exact for days of play, as the
+  // tweens' own clocks do). m_Was holds them as the frame began; tweens
+  // before the cursor have had this frame, the others not yet (the one at
+  // the cursor gets it when its setter returns).
+  double m_Clock[2] = {0, 0};
+  double m_Was[2] = {0, 0};
+  // What the run kernels compare: the clock, or +infinity when it stands
+  // still this frame (no tween on it advances).
+  double m_Run[2] = {0, 0};
+  float m_Dt[2] = {0, 0};
+  size_t m_Cursor = kAllMoved;
+  // Where the frame takes the tween at the cursor (for a setter that calls
+  // its own tween), and where that tween stands while its setter runs when
+  // that is not where the frame began (NaN otherwise).
+  double m_Handed = 0;
+  double m_CursorAt = std::numeric_limits<double>::quiet_NaN();
+};
+
+template <typename SetFn>
+inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const HotCall::Run self, SetFn set) {
+  for (; i < end; ++i) {
+    const HotTween& h = m_Hot[i];
+    if (h.run != self) break;
+    // One compare for the loop's end, a tween not batched and a standing
+    // clock; then the target.
+    const double clock = m_Run[h.flags & HotTween::kUnscaled];
+    if (!(clock < h.nextEvent) || !h.life->alive) [[unlikely]]
+      break;
+    // Targets and their life blocks are on the heap: ask for them a few
+    // tweens ahead so that their misses overlap.
+    if (i + kPrefetch < end) [[likely]] {
+      const HotTween& ahead = m_Hot[i + kPrefetch];
+      if (ahead.target != &kNoTarget) {
+        __builtin_prefetch(ahead.life);
+        __builtin_prefetch(ahead.target, 1);
+      }
+    }
+    m_Cursor = i;
+    // The progress, clamped (a negative time clamps to 0), as the tween's
+    // own path has it: going back the time is duration - forward, exactly
+    // (the sign of a float flips exactly).
+    float p = static_cast<float>(clock - h.anchor) * h.sign / h.duration;
+    p = p > 0.f ? p : 0.f;
+    p = p < 1.f ? p : 1.f;
+    set(m_Words.data() + h.block, p, h);
+    // The setter may have added tweens (the arrays moved) or called its own
+    // tween (which took it back to its core).
+    const HotTween& after = m_Hot[i];
+    if (after.state != kLive || (after.flags & HotTween::kOnUpdate)) [[unlikely]]
+      AfterSet(i);
+  }
+  return i;
+}
 
 // Arithmetic of tweenable values.
 inline float Snap(float v) { return std::round(v); }
@@ -357,9 +507,9 @@ class TweenerWith final : public Tweener<T> {
     return kHotValue ? static_cast<uint16_t>(HotCall::kHeader + (2 * sizeof(T) + sizeof(HotWord) - 1) / sizeof(HotWord))
                      : 0;
   }
-  bool FillHot(HotWord* block) override {
+  HotCall::Run FillHot(HotWord* block) override {
     if constexpr (!kHotValue) {
-      return false;
+      return nullptr;
     } else {
       double n = this->Increments(this->completedLoops);
       T base = n != 0 ? this->start + this->change * static_cast<float>(n) : this->start;
@@ -372,32 +522,48 @@ class TweenerWith final : public Tweener<T> {
         F* p = &m_Setter;
         std::memcpy(block[1].bytes, &p, sizeof p);
       }
-      HotCall::Kernel kernel = this->snapping ? KernelFor<true>(this->ease.type) : KernelFor<false>(this->ease.type);
-      std::memcpy(block[0].bytes, &kernel, sizeof kernel);
-      return true;
+      const Kernels k = this->snapping ? KernelsFor<true>(this->ease.type) : KernelsFor<false>(this->ease.type);
+      std::memcpy(block[0].bytes, &k.set, sizeof k.set);
+      return k.run;
     }
   }
 
  private:
-  // The kernel of an ease: common eases inline, others through the
+  struct Kernels {
+    HotCall::Kernel set;  // one frame of one tween
+    HotCall::Run run;     // plain frames of the tweens of its kind in a row
+  };
+  // The kernels of an ease: common eases inline, others through the
   // tween's ease function.
   template <bool Snapping>
-  static HotCall::Kernel KernelFor(Ease e) {
+  static Kernels KernelsFor(Ease e) {
     switch (e) {
-      case Ease::Linear: return &HotSet<Snapping, Ease::Linear>;
+      case Ease::Linear: return Of<Snapping, Ease::Linear>();
       case Ease::Unset:
-      case Ease::OutQuad: return &HotSet<Snapping, Ease::OutQuad>;
-      case Ease::InQuad: return &HotSet<Snapping, Ease::InQuad>;
-      case Ease::InOutQuad: return &HotSet<Snapping, Ease::InOutQuad>;
-      case Ease::OutCubic: return &HotSet<Snapping, Ease::OutCubic>;
-      case Ease::InOutSine: return &HotSet<Snapping, Ease::InOutSine>;
-      case Ease::OutBack: return &HotSet<Snapping, Ease::OutBack>;
-      default: return &HotSet<Snapping, Ease::Curve>;
+      case Ease::OutQuad: return Of<Snapping, Ease::OutQuad>();
+      case Ease::InQuad: return Of<Snapping, Ease::InQuad>();
+      case Ease::InOutQuad: return Of<Snapping, Ease::InOutQuad>();
+      case Ease::OutCubic: return Of<Snapping, Ease::OutCubic>();
+      case Ease::InOutSine: return Of<Snapping, Ease::InOutSine>();
+      case Ease::OutBack: return Of<Snapping, Ease::OutBack>();
+      default: return Of<Snapping, Ease::Curve>();
     }
+  }
+  template <bool Snapping, Ease E>
+  static Kernels Of() {
+    return {&HotSet<Snapping, E>, &HotRun<Snapping, E>};
+  }
+  // The run kernel: the tween system's loop over plain frames with this
+  // kernel's ease and setter inlined, so that the common frame makes no
+  // call of its own.
+  template <bool Snapping, Ease E>
+  static size_t HotRun(TweenSystem& system, size_t i, size_t end) {
+    return system.RunPlain(i, end, &HotRun<Snapping, E>,
+                           [](const HotWord* block, float p, const HotTween& hot) { HotSet<Snapping, E>(block, p, hot); });
   }
   // Ease::Curve stands for "the tween's ease function".
   template <bool Snapping, Ease E>
-  static void HotSet(const HotWord* block, float p, const HotTween& hot) {
+  [[gnu::always_inline]] static inline void HotSet(const HotWord* block, float p, const HotTween& hot) {
     float ease[2];
     HotCall::EaseParams(block, ease);
     float k;
@@ -460,72 +626,6 @@ class ShapeTweener : public Core {
 
 // Names a tween for messages by its id and target.
 std::string Describe(const Core& c);
-
-// The per-world owner of every top-level tween; advances them in the
-// world's animation phase. A playing tween inside a loop advances in a
-// batched pass over its packed record (HotTween); everything else (starts,
-// delays, loop ends, completion, paused tweens, sequences, shapes, curve
-// eases) takes the tween's general path, in the same order.
-class TweenSystem : public WorldSystem {
- public:
-  ~TweenSystem() override;
-  void Animate() override;
-  // Adds a tween at the end of the update order.
-  void Add(std::shared_ptr<Core> core);
-  // Calls fn on every live top-level tween in update order; answers how many
-  // calls answered true.
-  template <typename F> int ForEachLive(F&& fn) {
-    int n = 0;
-    size_t count = m_Cores.size();
-    for (size_t i = 0; i < count; ++i) {
-      Core* c = m_Cores[i].get();
-      if (!c || !c->active || c->nested) continue;
-      if (fn(*c)) ++n;
-    }
-    return n;
-  }
-  float timeScale = 1;
-
- private:
-  friend class Core;
-  enum State : uint8_t {
-    kCold,  // the tween's own object decides (general path)
-    kLive,  // batched: the record holds the clock
-    kDead,  // killed or nested; its slot is empty
-  };
-  static constexpr uint32_t kNoBlock = ~0u;
-  // How far ahead the pass prefetches targets and their life blocks.
-  static constexpr size_t kPrefetch = 8;
-
-  // The record's clock back into the core; the core decides from now on.
-  void Demote(uint32_t slot);
-  // A tween was killed: its slot is emptied at the end of the tween phase.
-  void Gone(uint32_t slot) { m_Gone.push_back(slot); }
-  // One frame of tween `i` on its general path, then batched again if it can be.
-  void Step(size_t i, float dt);
-  // Batches tween `i` when it is playing inside a loop, else leaves it to its core.
-  void Refresh(size_t i);
-  // One frame of every tween, in order.
-  template <bool kBothClocksMove> void Pass(float dtScaled, float dtUnscaled);
-  // One frame of tween `i` that is not batched, or of any tween when a
-  // clock stands.
-  void Visit(size_t i, float dtScaled, float dtUnscaled);
-  // One frame of batched tween `i`; dt > 0.
-  void Advance(size_t i, double dt);
-  // The frame of batched tween `i` that ends its loop on the way to `to`.
-  void EndLoop(size_t i, double to, double dt);
-  // The value of batched tween `i` at `t` seconds of its loop.
-  void Set(const HotTween& h, double t);
-  // Empties the slots of killed and nested tweens, and packs the arrays when
-  // enough are empty.
-  void Bury();
-
-  std::vector<HotTween> m_Hot;
-  std::vector<std::shared_ptr<Core>> m_Cores;  // null in empty slots
-  std::vector<HotWord> m_Words;  // call blocks
-  std::vector<uint32_t> m_Gone;
-  size_t m_Dead = 0;
-};
 
 // Registers a new tween with the current world.
 Tween Register(std::shared_ptr<Core> core);

@@ -1,7 +1,7 @@
 // The world system that advances every running tween once a frame.
 #include <algorithm>
-#include <bit>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Time.h"
@@ -14,8 +14,10 @@ static_assert(sizeof(HotTween) == 64, "a batched tween is one cache line");
 static_assert(std::is_trivially_copyable_v<HotTween>, "the pass moves records as bytes");
 
 namespace {
-const LifeBlock kNoTarget;
+constexpr double kNever = -std::numeric_limits<double>::infinity();
 }  // namespace
+
+const LifeBlock TweenSystem::kNoTarget;
 
 void Core::Sync() {
   if (m_System) m_System->Demote(m_Slot);
@@ -34,6 +36,8 @@ TweenSystem::~TweenSystem() {
 void TweenSystem::Add(std::shared_ptr<Core> core) {
   HotTween h{};
   h.state = kCold;
+  h.nextEvent = kNever;
+  h.sign = 1;
   h.block = kNoBlock;
   h.life = &kNoTarget;
   h.target = &kNoTarget;
@@ -50,8 +54,20 @@ void TweenSystem::Add(std::shared_ptr<Core> core) {
 void TweenSystem::Demote(uint32_t slot) {
   HotTween& h = m_Hot[slot];
   if (h.state != kLive) return;
-  m_Cores[slot]->position = h.position;
+  Core& c = *m_Cores[slot];
+  const int k = h.flags & HotTween::kUnscaled;
+  const double loopStart = c.completedLoops * static_cast<double>(h.duration);
+  const double begin = LoopBegin(h);
+  if (slot == m_Cursor) {
+    // Its setter runs: it stands where the frame began (or where the pass
+    // put it), and the frame goes on to m_Handed.
+    m_Handed = loopStart + (m_Clock[k] - begin);
+    c.position = m_CursorAt == m_CursorAt ? m_CursorAt : loopStart + (m_Was[k] - begin);
+  } else {
+    c.position = loopStart + ((slot < m_Cursor ? m_Clock[k] : m_Was[k]) - begin);
+  }
   h.state = kCold;
+  h.nextEvent = kNever;
   // The core may let go of its target now.
   h.life = &kNoTarget;
   h.target = &kNoTarget;
@@ -61,13 +77,15 @@ void TweenSystem::Refresh(size_t i) {
   HotTween& h = m_Hot[i];
   Core& c = *m_Cores[i];
   h.state = kCold;
+  h.nextEvent = kNever;
   h.life = &kNoTarget;
   h.target = &kNoTarget;
   if (h.block == kNoBlock || !c.active || c.nested || !c.playing || c.complete || !c.started ||
       !c.delayComplete || !c.rendered || c.duration <= 0 || c.loopLimit > 0 || c.ease.type == Ease::Curve)
     return;
   HotWord* block = m_Words.data() + h.block;
-  if (!c.FillHot(block)) return;
+  const HotCall::Run run = c.FillHot(block);
+  if (!run) return;
   if (c.ease.type != c.m_EaseKind) {
     c.m_EaseFn = EaseFunction(c.ease.type);
     c.m_EaseKind = c.ease.type;
@@ -76,10 +94,14 @@ void TweenSystem::Refresh(size_t i) {
   std::memcpy(block[2].bytes, ease, sizeof ease);
   const int idx = c.completedLoops;
   const bool backwards = c.loopType == LoopType::Yoyo && (idx % 2) == 1;
-  h.position = c.position;
-  h.loopStart = idx * static_cast<double>(c.duration);
-  h.loopEnd = h.loopStart + c.duration - Core::kTimeEpsilon;
-  h.turn = backwards ? c.duration : 0.f;
+  const int k = c.ignoreTimeScale ? 1 : 0;
+  // The core has had this frame: its clock is the system's less the time
+  // played in the loop.
+  const double begin = m_Clock[k] - (c.position - idx * static_cast<double>(c.duration));
+  h.run = run;
+  h.anchor = backwards ? begin + c.duration : begin;
+  h.sign = backwards ? -1.f : 1.f;
+  h.nextEvent = begin + c.duration - Core::kTimeEpsilon;
   // Tweens without a target read and prefetch a block that never dies, so
   // that the pass needs no branch for them.
   h.life = c.targetLife ? c.targetLife.get() : &kNoTarget;
@@ -87,34 +109,34 @@ void TweenSystem::Refresh(size_t i) {
   h.ease = c.m_EaseFn;
   h.duration = c.duration;
   const Core::Extras* x = c.extrasOrNull();
-  h.flags = (c.ignoreTimeScale ? HotTween::kUnscaled : 0) |
-            (backwards ? HotTween::kBackwards : 0) |
-            (x && x->onUpdate ? HotTween::kOnUpdate : 0) |
+  h.flags = (k ? HotTween::kUnscaled : 0) | (x && x->onUpdate ? HotTween::kOnUpdate : 0) |
             (!x || (!x->onStepComplete && !x->onComplete) ? HotTween::kQuietEnds : 0);
   h.state = kLive;
 }
 
 void TweenSystem::Step(size_t i, float dt) {
-  Demote(static_cast<uint32_t>(i));
   // The list holds the core until the end of the phase, whatever the
   // tween's callbacks do.
-  m_Cores[i]->Advance(dt);
+  Core* c = m_Cores[i].get();
+  Demote(static_cast<uint32_t>(i));
+  c->Advance(dt);
   Refresh(i);
 }
 
 void TweenSystem::Animate() {
-  const float dtScaled = Time::deltaTime * timeScale;
-  const float dtUnscaled = Time::unscaledDeltaTime * timeScale;
-  // Most frames move both clocks: that pass skips the per-tween check.
-  if (dtScaled > 0 && dtUnscaled > 0) Pass<true>(dtScaled, dtUnscaled);
-  else Pass<false>(dtScaled, dtUnscaled);
+  m_Dt[0] = Time::deltaTime * timeScale;
+  m_Dt[1] = Time::unscaledDeltaTime * timeScale;
+  for (int k = 0; k < 2; ++k) {
+    m_Was[k] = m_Clock[k];
+    if (m_Dt[k] > 0) m_Clock[k] += m_Dt[k];
+    m_Run[k] = m_Dt[k] > 0 ? m_Clock[k] : std::numeric_limits<double>::infinity();
+  }
+  Pass();
   Bury();
 }
 
-inline void TweenSystem::Set(const HotTween& h, double t) {
-  // The progress, clamped (a negative time clamps to 0); written so that
-  // it compiles to min and max, not branches.
-  float p = static_cast<float>(t) / h.duration;
+inline void TweenSystem::Set(const HotTween& h, float t) {
+  float p = t / h.duration;
   p = p > 0.f ? p : 0.f;
   p = p < 1.f ? p : 1.f;
   const HotWord* block = m_Words.data() + h.block;
@@ -123,58 +145,47 @@ inline void TweenSystem::Set(const HotTween& h, double t) {
   kernel(block, p, h);
 }
 
-// The time in the current loop at `to`: going back, turn - forward, which
-// is exactly duration - forward; else 0 + forward. No branch: the sign
-// flips with the flag.
-inline double LoopTime(const HotTween& h, double to) {
-  const double forward = to - h.loopStart;
-  const uint64_t flip = static_cast<uint64_t>(h.flags & HotTween::kBackwards) << 62;
-  return h.turn + std::bit_cast<double>(std::bit_cast<uint64_t>(forward) ^ flip);
-}
+// The time in the current loop of `h` at `clock` (see HotTween::anchor).
+inline float LoopTime(const HotTween& h, double clock) { return static_cast<float>(clock - h.anchor) * h.sign; }
 
-inline void TweenSystem::Advance(size_t i, double dt) {
-  const HotTween& h = m_Hot[i];
-  // Inside the loop and the target alive: the value, nothing else.
-  const double to = h.position + dt;
-  if (!(to < h.loopEnd) || !h.life->alive) [[unlikely]] {
-    EndLoop(i, to, dt);
-    return;
-  }
-  Set(h, LoopTime(h, to));
-  // The setter may have added tweens (the arrays moved) or called its own
-  // tween (which took it back to its core).
-  HotTween& after = m_Hot[i];
-  if (after.state == kLive) [[likely]] {
-    after.position = to;
-    if (after.flags & HotTween::kOnUpdate) [[unlikely]]
-      m_Cores[i]->Fire(Core::Event::Update);
-    return;
-  }
+void TweenSystem::AfterSet(size_t i) {
   Core& c = *m_Cores[i];
-  c.position = to;
-  c.rendered = true;
-  if (c.active) c.Fire(Core::Event::Update);
+  const bool handed = m_Hot[i].state != kLive;
+  // This tween has had its frame.
+  m_Cursor = i + 1;
+  if (handed) {
+    // The setter called its own tween: the core ends the frame.
+    c.position = m_Handed;
+    c.rendered = true;
+    if (c.active) c.Fire(Core::Event::Update);
+    return;
+  }
+  c.Fire(Core::Event::Update);
 }
 
-void TweenSystem::EndLoop(size_t i, double to, double dt) {
+void TweenSystem::EndLoop(size_t i, float dt) {
   HotTween& h = m_Hot[i];
   if (!(h.flags & HotTween::kQuietEnds) || !h.life->alive) {
-    Step(i, static_cast<float>(dt));
+    Step(i, dt);
     return;
   }
   Core& c = *m_Cores[i];
   const int L = c.EffectiveLoops();
   const int next = c.completedLoops + 1;
-  const double loopEnd = h.loopStart + h.duration;
+  const double clock = m_Clock[h.flags & HotTween::kUnscaled];
+  const double begin = LoopBegin(h);
+  const double loopStart = c.completedLoops * static_cast<double>(h.duration);
+  const double to = loopStart + (clock - begin);
+  const double loopEnd = loopStart + h.duration;
   const double nextStart = next * static_cast<double>(h.duration);
   // A loop end without callbacks that goes on into the next loop, inside
   // it, stays in the pass; anything else (a dead target, the last loop, a
   // landing on the boundary, several loops in one frame) is the core's.
   if ((L >= 0 && next >= L) || !(to > loopEnd) || !(to < nextStart + h.duration - Core::kTimeEpsilon)) {
-    Step(i, static_cast<float>(dt));
+    Step(i, dt);
     return;
   }
-  Set(h, (h.flags & HotTween::kBackwards) ? 0.0 : static_cast<double>(h.duration));
+  Set(h, h.sign < 0 ? 0.f : h.duration);
   if (m_Hot[i].state != kLive) {
     // The setter called its own tween: the core finishes the frame.
     c.ResumeAfterLoopEnd(to, next - 1, L);
@@ -185,19 +196,18 @@ void TweenSystem::EndLoop(size_t i, double to, double dt) {
   // value is set.
   c.completedLoops = next;
   HotTween& n = m_Hot[i];
-  n.position = loopEnd;
-  n.loopStart = nextStart;
-  n.loopEnd = nextStart + n.duration - Core::kTimeEpsilon;
-  if (c.loopType == LoopType::Yoyo) {
-    n.flags ^= HotTween::kBackwards;
-    n.turn = (n.flags & HotTween::kBackwards) ? n.duration : 0.f;
-  }
+  const double nextBegin = begin + n.duration;
+  if (c.loopType == LoopType::Yoyo) n.sign = -n.sign;
+  n.anchor = n.sign < 0 ? nextBegin + n.duration : nextBegin;
+  n.nextEvent = nextBegin + n.duration - Core::kTimeEpsilon;
   // An incremental loop moves the base on.
   if (c.loopType == LoopType::Incremental) c.FillHot(m_Words.data() + n.block);
   // A target the first setter destroyed is not written again; the tween
   // dies at its next update.
   if (n.life->alive) {
-    Set(n, LoopTime(n, to));
+    m_CursorAt = loopEnd;
+    Set(n, LoopTime(n, clock));
+    m_CursorAt = std::numeric_limits<double>::quiet_NaN();
     if (m_Hot[i].state != kLive) {
       c.position = to;
       c.FinishUpdate();
@@ -205,16 +215,17 @@ void TweenSystem::EndLoop(size_t i, double to, double dt) {
       return;
     }
   }
-  HotTween& after = m_Hot[i];
-  after.position = to;
-  if (after.flags & HotTween::kOnUpdate) c.Fire(Core::Event::Update);
+  if (m_Hot[i].flags & HotTween::kOnUpdate) {
+    m_Cursor = i + 1;
+    c.Fire(Core::Event::Update);
+  }
 }
 
-void TweenSystem::Visit(size_t i, float dtScaled, float dtUnscaled) {
+void TweenSystem::Visit(size_t i) {
   const HotTween& h = m_Hot[i];
   if (h.state == kLive) {
-    const float dt = (h.flags & HotTween::kUnscaled) ? dtUnscaled : dtScaled;
-    if (dt > 0) Advance(i, dt);
+    const float dt = m_Dt[h.flags & HotTween::kUnscaled];
+    if (dt > 0) EndLoop(i, dt);
     return;
   }
   if (h.state == kDead) return;
@@ -223,37 +234,33 @@ void TweenSystem::Visit(size_t i, float dtScaled, float dtUnscaled) {
     m_Gone.push_back(static_cast<uint32_t>(i));
     return;
   }
-  const float dt = c.ignoreTimeScale ? dtUnscaled : dtScaled;
-  if (dt > 0) Step(i, dt);
+  const float dt = m_Dt[c.ignoreTimeScale ? 1 : 0];
+  if (!(dt > 0)) return;
+  // Never batched (sequences, shapes): the core's own frame, nothing more.
+  if (h.block == kNoBlock) c.Advance(dt);
+  else Step(i, dt);
 }
 
-template <bool kBothClocksMove>
-void TweenSystem::Pass(float dtScaled, float dtUnscaled) {
-  const double dts[2] = {dtScaled, dtUnscaled};
+void TweenSystem::Pass() {
   // Tweens made during the pass (by callbacks or setters) first advance
   // next frame.
   const size_t count = m_Hot.size();
-  for (size_t i = 0; i < count; ++i) {
-    // Targets and their life blocks are on the heap: ask for them a few
-    // tweens ahead so that their misses overlap.
-    if (i + kPrefetch < count) [[likely]] {
-      const HotTween& ahead = m_Hot[i + kPrefetch];
-      if (ahead.target != &kNoTarget) {
-        __builtin_prefetch(ahead.life);
-        __builtin_prefetch(ahead.target, 1);
-      }
-    }
+  m_Cursor = 0;
+  size_t i = 0;
+  while (i < count) {
     const HotTween& h = m_Hot[i];
-    if (h.state == kLive) [[likely]] {
-      const double dt = dts[h.flags & HotTween::kUnscaled];
-      if constexpr (!kBothClocksMove) {
-        if (dt <= 0) continue;
+    if (h.state == kLive) {
+      const size_t next = h.run(*this, i, count);
+      if (next != i) {
+        i = next;
+        continue;
       }
-      Advance(i, dt);
-      continue;
     }
-    Visit(i, dtScaled, dtUnscaled);
+    m_Cursor = i;
+    Visit(i);
+    ++i;
   }
+  m_Cursor = kAllMoved;
 }
 
 void TweenSystem::Bury() {
@@ -267,6 +274,7 @@ void TweenSystem::Bury() {
     if (c.active && !c.nested) continue;
     c.m_System = nullptr;
     m_Hot[slot].state = kDead;
+    m_Hot[slot].nextEvent = kNever;
     m_Hot[slot].life = &kNoTarget;
     m_Hot[slot].target = &kNoTarget;
     released.push_back(std::move(m_Cores[slot]));

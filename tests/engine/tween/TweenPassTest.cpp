@@ -308,5 +308,175 @@ TEST_F(TweenTest, HandlesOutliveTheirWorld) {
   EXPECT_EQ(kills, 1);
 }
 
+// Tweens of many kinds in a row (eases, value types, clocks, callbacks, a
+// paused one): each setter still runs at its own turn, and a standing clock
+// holds only the tweens that run on it.
+TEST_F(TweenTest, TweensOfManyKindsKeepTheirTurnsAndClocks) {
+  std::vector<std::string> journal;
+  std::map<std::string, float> last;
+  auto make = [&](const std::string& name, Ease ease) {
+    return Tweens::To<float>([] { return 0.f; },
+                             [&journal, &last, name](float v) {
+                               journal.push_back(name);
+                               last[name] = v;
+                             },
+                             4, 4)
+        .SetEase(ease);
+  };
+  make("a", Ease::Linear);
+  make("b", Ease::InQuad);
+  make("c", Ease::Linear);
+  Vector2 d;
+  Tweens::To<Vector2>([] { return Vector2{}; },
+                      [&](Vector2 v) {
+                        journal.push_back("d");
+                        d = v;
+                      },
+                      Vector2{4, 8}, 4)
+      .SetEase(Ease::Linear);
+  make("e", Ease::Linear).SetUpdate(true);
+  make("f", Ease::Linear).OnUpdate([&] { journal.push_back("f update"); });
+  make("g", Ease::Linear).Pause();
+  make("h", Ease::Linear);
+  const std::vector<std::string> all{"a", "b", "c", "d", "e", "f", "f update", "h"};
+  Frames(2);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, all);
+  EXPECT_FLOAT_EQ(last["a"], 0.75f);
+  EXPECT_FLOAT_EQ(last["b"], 0.140625f);
+  EXPECT_FLOAT_EQ(d.x, 0.75f);
+  EXPECT_FLOAT_EQ(d.y, 1.5f);
+  EXPECT_FLOAT_EQ(last["e"], 0.75f);
+  EXPECT_FLOAT_EQ(last["h"], 0.75f);
+  // A paused game: only the unscaled tween moves.
+  Time::timeScale = 0;
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, std::vector<std::string>{"e"});
+  EXPECT_FLOAT_EQ(last["e"], 1.f);
+  EXPECT_FLOAT_EQ(last["a"], 0.75f);
+  Time::timeScale = 1;
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, all);
+  EXPECT_FLOAT_EQ(last["a"], 1.f);
+  EXPECT_FLOAT_EQ(last["c"], 1.f);
+  EXPECT_FLOAT_EQ(last["e"], 1.25f);
+  EXPECT_FLOAT_EQ(last["h"], 1.f);
+  EXPECT_EQ(last.count("g"), 0u);
+}
+
+// What setters and OnUpdate callbacks read of clocks within a frame: a tween
+// before them has had the frame, one after them not yet, and their own
+// tween has it once its setter returns.
+TEST_F(TweenTest, ClocksReadWithinAFrameShowWhoHasHadIt) {
+  std::map<std::string, std::vector<float>> reads;
+  Tween a, b, c, d;
+  auto make = [&](std::function<void()> read) {
+    return Tweens::To<float>([] { return 0.f; }, [read](float) { read(); }, 10, 10).SetEase(Ease::Linear);
+  };
+  a = make([&] { reads["a reads b"].push_back(b.Elapsed()); });
+  b = make([&] { reads["b reads b"].push_back(b.Elapsed()); })
+          .OnUpdate([&] { reads["b's update reads b"].push_back(b.Elapsed()); });
+  c = make([&] { reads["c reads a"].push_back(a.Elapsed()); });
+  // Read from their own setters only, so that the pass holds them between
+  // frames: d in a run with e, e alone at the end.
+  Tween e;
+  auto own = [&](Tween& self, const std::string& name) {
+    return Tweens::To<float>([] { return 0.f; }, [&self, &reads, name](float) { reads[name].push_back(self.Elapsed()); },
+                             10, 10)
+        .SetEase(Ease::Linear);
+  };
+  d = own(d, "d reads d");
+  e = own(e, "e reads e");
+  Frames(4);
+  const std::vector<float> before{0, 0.25f, 0.5f, 0.75f}, after{0.25f, 0.5f, 0.75f, 1};
+  EXPECT_EQ(reads["a reads b"], before);
+  EXPECT_EQ(reads["b reads b"], before);
+  EXPECT_EQ(reads["b's update reads b"], after);
+  EXPECT_EQ(reads["c reads a"], after);
+  EXPECT_EQ(reads["d reads d"], before);
+  EXPECT_EQ(reads["e reads e"], before);
+  EXPECT_FLOAT_EQ(a.Elapsed(), 1);
+  EXPECT_FLOAT_EQ(d.Elapsed(), 1);
+  EXPECT_FLOAT_EQ(e.Elapsed(), 1);
+}
+
+// A setter that reads its own clock once, when it receives `trigger`
+// (0 -> 8 over 1 s, linear, endless, frames of kLoopDt): inside a loop it
+// reads where the frame began; at a loop's end the end value shows where
+// the frame began too, and the next loop's start shows the loop's end.
+struct OwnReadCase {
+  const char* name;
+  float trigger;
+  float read;
+};
+
+class OwnClockReadTest : public TweenTest, public ::testing::WithParamInterface<OwnReadCase> {};
+
+TEST_P(OwnClockReadTest, TheSetterSeesItsTweenWhereTheFrameHasIt) {
+  const OwnReadCase& c = GetParam();
+  std::vector<float> sets, reads;
+  Tween t;
+  t = Tweens::To<float>([] { return 0.f; },
+                        [&](float v) {
+                          sets.push_back(v);
+                          if (v == c.trigger) reads.push_back(t.Elapsed());
+                        },
+                        8, 1)
+          .SetEase(Ease::Linear)
+          .SetLoops(-1);
+  Frames(5, kLoopDt);
+  ASSERT_EQ(reads.size(), 1u) << c.name;
+  EXPECT_FLOAT_EQ(reads[0], c.read) << c.name;
+  const std::vector<float> expected{2.5f, 5, 7.5f, 8, 2, 4.5f};
+  ASSERT_EQ(sets.size(), expected.size()) << c.name;
+  for (size_t i = 0; i < sets.size(); ++i) EXPECT_NEAR(sets[i], expected[i], 1e-5f) << c.name << " set " << i;
+  EXPECT_EQ(t.CompletedLoops(), 1) << c.name;
+  EXPECT_FLOAT_EQ(t.Elapsed(), 1.5625f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, OwnClockReadTest,
+                         ::testing::Values(OwnReadCase{"inside the loop", 5, 0.3125f},
+                                           OwnReadCase{"the loop's end value", 8, 0.9375f},
+                                           OwnReadCase{"the next loop's start value", 2, 1}),
+                         [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+
+// The batched pass and the tween's own path agree to the bit, however long
+// the tween clock has run: like tweens at 60 fps, across loop ends both
+// ways; two batched in a row, one handed back to its own path every frame,
+// and one batched alone (its setter is of another kind).
+TEST_F(TweenTest, BatchedFramesMatchTheTweensOwnPathToTheBit) {
+  constexpr float kFrame = 1.f / 60.f;
+  Tweens::To<float>([] { return 0.f; }, [](float) {}, 1, 1).SetLoops(-1);
+  Frames(1000, kFrame);
+  std::vector<float> first, second, own, alone;
+  auto make = [](std::vector<float>& out) {
+    return Tweens::To<float>([] { return 0.f; }, [&out](float v) { out.push_back(v); }, 1, 0.7f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+  };
+  Tween a = make(first), b = make(second), c = make(own);
+  Tween d = Tweens::To<float>([] { return 0.f; }, [&alone](float v) { alone.push_back(v); }, 1, 0.7f)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
+  for (int i = 0; i < 200; ++i) {
+    Frames(1, kFrame);
+    (void)c.Elapsed();
+  }
+  // A frame that ends a loop sets the end, then the next loop's value.
+  ASSERT_EQ(own.size(), 204u);
+  for (const auto* batched : {&first, &second, &alone}) {
+    ASSERT_EQ(batched->size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ((*batched)[i], own[i]) << "set " << i;
+  }
+  EXPECT_EQ(c.CompletedLoops(), 4);
+  for (Tween* t : {&a, &b, &d}) {
+    EXPECT_EQ(t->CompletedLoops(), c.CompletedLoops());
+    EXPECT_EQ(t->Elapsed(), c.Elapsed());
+  }
+}
+
 }  // namespace
 }  // namespace tweentest
