@@ -41,23 +41,13 @@ std::optional<Vector3> OnScreenTarget(const engine::Camera& cam, const engine::B
   // numbers, as the push has always done. Only an axis that was brought
   // inside is pushed on: on the other, the target differs from the position
   // by the rounding of the round trip through the viewport alone.
-  float nudgeX = std::min(b.extents.x, halfW), nudgeY = std::min(b.extents.y, halfH);
-  if (x != vc.x) {
-    if (position.x < target.x)
-      target.x += nudgeX;
-    else if (position.x > target.x)
-      target.x -= nudgeX;
-  } else {
-    target.x = position.x;
-  }
-  if (y != vc.y) {
-    if (position.y < target.y)
-      target.y += nudgeY;
-    else if (position.y > target.y)
-      target.y -= nudgeY;
-  } else {
-    target.y = position.y;
-  }
+  auto pushOn = [](bool broughtInside, float from, float& to, float nudge) {
+    if (!broughtInside) to = from;
+    else if (from < to) to += nudge;
+    else if (from > to) to -= nudge;
+  };
+  pushOn(x != vc.x, position.x, target.x, std::min(b.extents.x, halfW));
+  pushOn(y != vc.y, position.y, target.y, std::min(b.extents.y, halfH));
   return target;
 }
 
