@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
   CLI::Option* levelOption =
       app.add_option("--level", startLevel, "start as a returning player at this level (testers)");
   CLI11_PARSE(app, argc, argv);
+  // From here on a stop request is held until the frame loop reads it: one
+  // that comes while the game is still loading ends the run in order too.
+  std::signal(SIGTERM, RequestStop);
+  std::signal(SIGINT, RequestStop);
 
   RegisterGameTypes();
 
@@ -199,8 +203,6 @@ int main(int argc, char** argv) {
   world.LoadSceneNow(firstScene);
   if (frames < 0 && seconds < 0 && headless) frames = 600;
 
-  std::signal(SIGTERM, RequestStop);
-  std::signal(SIGINT, RequestStop);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long n = 0;

@@ -30,8 +30,9 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "replays'.*is a directory")
   message(FATAL_ERROR "folder as replay: exit code ${rc}, expected 2 saying it is a directory\n${err}")
 endif()
 
-# SIGTERM ends the run in order: what changed is saved.
-execute_process(COMMAND timeout --preserve-status -s TERM 2 "${GAME}" --headless --seconds 100000 --data "${WORK}/term"
+# SIGTERM ends the run in order: what changed is saved. The signal comes
+# while the game loads or plays, depending on how busy the machine is.
+execute_process(COMMAND timeout --preserve-status -s TERM 4 "${GAME}" --headless --seconds 100000 --data "${WORK}/term"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/term/playerprefs.json")
   message(FATAL_ERROR "SIGTERM: exit code ${rc} or no store saved in the data folder\n${out}\n${err}")
