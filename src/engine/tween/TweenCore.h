@@ -330,6 +330,18 @@ class TweenSystem : public WorldSystem {
   void Set(const HotTween& h, float t);
   // The clock where the current loop of `h` began.
   static double LoopBegin(const HotTween& h) { return h.sign < 0 ? h.anchor - h.duration : h.anchor; }
+  // The time in the current loop of `h` at `clock` (see HotTween::anchor):
+  // going back it is duration - forward, exactly (a float's sign flips
+  // exactly).
+  static float LoopTime(const HotTween& h, double clock) { return static_cast<float>(clock - h.anchor) * h.sign; }
+  // The progress at `t` seconds of the loop, clamped (a negative time
+  // clamps to 0) as the tween's own path has it; written so that it
+  // compiles to min and max, not branches.
+  static float Progress(const HotTween& h, float t) {
+    float p = t / h.duration;
+    p = p > 0.f ? p : 0.f;
+    return p < 1.f ? p : 1.f;
+  }
   // Empties the slots of killed and nested tweens, and packs the arrays when
   // enough are empty.
   void Bury();
@@ -378,13 +390,7 @@ inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const HotCall::R
       }
     }
     m_Cursor = i;
-    // The progress, clamped (a negative time clamps to 0), as the tween's
-    // own path has it: going back the time is duration - forward, exactly
-    // (the sign of a float flips exactly).
-    float p = static_cast<float>(clock - h.anchor) * h.sign / h.duration;
-    p = p > 0.f ? p : 0.f;
-    p = p < 1.f ? p : 1.f;
-    set(m_Words.data() + h.block, p, h);
+    set(m_Words.data() + h.block, Progress(h, LoopTime(h, clock)), h);
     // The setter may have added tweens (the arrays moved) or called its own
     // tween (which took it back to its core).
     const HotTween& after = m_Hot[i];

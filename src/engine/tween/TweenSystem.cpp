@@ -136,17 +136,13 @@ void TweenSystem::Animate() {
 }
 
 inline void TweenSystem::Set(const HotTween& h, float t) {
-  float p = t / h.duration;
-  p = p > 0.f ? p : 0.f;
-  p = p < 1.f ? p : 1.f;
+  const float p = Progress(h, t);
   const HotWord* block = m_Words.data() + h.block;
   HotCall::Kernel kernel;
   std::memcpy(&kernel, block[0].bytes, sizeof kernel);
   kernel(block, p, h);
 }
 
-// The time in the current loop of `h` at `clock` (see HotTween::anchor).
-inline float LoopTime(const HotTween& h, double clock) { return static_cast<float>(clock - h.anchor) * h.sign; }
 
 void TweenSystem::AfterSet(size_t i) {
   Core& c = *m_Cores[i];
