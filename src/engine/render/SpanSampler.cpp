@@ -665,14 +665,27 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       place = _mm512_add_epi32(place, k16);
     }
   }
+  // Every queued pixel is filtered first (its colour replaces its x
+  // coordinate) and blended after: the blends gather and scatter target
+  // pixels, and kept apart from the texel gathers of the filters they run
+  // faster.
+  const auto lanes = [](int queuedPixels, int j) {
+    return j + 16 <= queuedPixels ? static_cast<__mmask16>(0xFFFF)
+                                  : static_cast<__mmask16>((1u << (queuedPixels - j)) - 1);
+  };
   for (int q = 0; q < 2; ++q)
     for (int j = 0; j < queued[q]; j += 16) {
-      const __mmask16 valid = j + 16 <= queued[q] ? static_cast<__mmask16>(0xFFFF)
-                                                  : static_cast<__mmask16>((1u << (queued[q] - j)) - 1);
+      const __mmask16 valid = lanes(queued[q], j);
       const __m512i ux = _mm512_maskz_loadu_epi32(valid, qx[q] + j), uy = _mm512_maskz_loadu_epi32(valid, qy[q] + j);
-      const __m512i place = _mm512_maskz_loadu_epi32(valid, qo[q] + j);
       __m512i px = q == 0 ? FilterOpaque512(k, ux, uy) : Filter512(k, ux, uy);
       if constexpr (Tinted) px = TintPacked512(px, tints);
+      _mm512_storeu_si512(qx[q] + j, px);
+    }
+  for (int q = 0; q < 2; ++q)
+    for (int j = 0; j < queued[q]; j += 16) {
+      const __mmask16 valid = lanes(queued[q], j);
+      const __m512i px = _mm512_maskz_loadu_epi32(valid, qx[q] + j);
+      const __m512i place = _mm512_maskz_loadu_epi32(valid, qo[q] + j);
       drawn += static_cast<uint64_t>(Put512<true>(dst, place, px, valid));
     }
   return drawn;
