@@ -142,6 +142,7 @@ class Core : public std::enable_shared_from_this<Core> {
   // --- state
   int completedLoops = 0;
   int loopLimit = 0;  // > 0: temporary cap on endless loops (Complete)
+  int loops = 1;      // -1 endless; beside the loop count, which loop ends read with it
   double position = 0;  // seconds played, loops included
   // Whole runs (all loops of this tween) added to its values by the
   // incremental loops of the sequences around it; 0 at the top level.
@@ -157,7 +158,6 @@ class Core : public std::enable_shared_from_this<Core> {
   std::shared_ptr<LifeBlock> targetLife;
   const void* target = nullptr;
   float delay = 0;
-  int loops = 1;  // -1 endless
   float elapsedDelay = 0;
 
   Extras& extras() {
@@ -228,7 +228,12 @@ class Core : public std::enable_shared_from_this<Core> {
   virtual bool TargetsAlive() const { return OwnTargetAlive(); }
   bool OwnTargetAlive() const { return !targetLife || targetLife->alive; }
 
-  int EffectiveLoops() const;  // -1 endless
+  // -1 endless.
+  int EffectiveLoops() const {
+    if (loopLimit > 0) return loopLimit;
+    if (loops < 0) return nested ? 1 : -1;
+    return loops > 1 ? loops : 1;
+  }
   // How many times a whole run adds one loop's change: every loop when
   // incremental, once when restarting, once or never (odd or even loops)
   // when going back and forth.

@@ -168,6 +168,14 @@ void TweenSystem::AfterSet(size_t i) {
 }
 
 void TweenSystem::EndLoop(size_t i, float dt) {
+  // Tweens made together end their loops together: ask for the loop
+  // counts of the tweens a few ahead, so that their misses overlap.
+  if (i + kPrefetch < m_Cores.size()) [[likely]] {
+    if (const Core* ahead = m_Cores[i + kPrefetch].get()) {
+      __builtin_prefetch(&ahead->nested, 1);
+      __builtin_prefetch(&ahead->loops, 1);
+    }
+  }
   HotTween& h = m_Hot[i];
   if (!(h.flags & HotTween::kQuietEnds) || !h.life->alive) {
     Step(i, dt);
