@@ -45,10 +45,10 @@ struct HotCall {
   // through its setter; `words` is the system's word array.
   using Kernel = void (*)(const HotWord* words, const HotTween& hot, float p);
   // Advances batched tween `i` and the tweens after it, before `end`, for as
-  // long as they share its kind (one kind of setter, value and ease) and
-  // their frame stays inside their loop; answers the first tween it left to
-  // the tween system.
-  using Run = size_t (*)(TweenSystem& system, size_t i, size_t end);
+  // long as they are of kind `kind` (one kind of setter, value and ease)
+  // and their frame stays inside their loop; answers the first tween it left
+  // to the tween system.
+  using Run = size_t (*)(TweenSystem& system, size_t i, size_t end, uint16_t kind);
   static constexpr uint32_t kHeader = 1;  // words before the values
 };
 
@@ -321,10 +321,10 @@ class TweenSystem : public WorldSystem {
     return n;
   }
   // The loop of the run kernels (HotCall::Run): plain frames of batched
-  // tweens from `i` on, while their kind is that of tween `i` (m_RunKind);
-  // `set` eases a progress and writes the value (HotCall::Kernel).
+  // tweens from `i` on, while their kind is `kind`; `set` eases a progress
+  // and writes the value (HotCall::Kernel).
   template <typename SetFn>
-  [[gnu::always_inline]] inline size_t RunPlain(size_t i, size_t end, SetFn set);
+  [[gnu::always_inline]] inline size_t RunPlain(size_t i, size_t end, uint16_t kind, SetFn set);
   float timeScale = 1;
 
  private:
@@ -398,9 +398,6 @@ class TweenSystem : public WorldSystem {
   double m_Run[2] = {0, 0};
   float m_Dt[2] = {0, 0};
   size_t m_Cursor = kAllMoved;
-  // The kind of the run kernel the pass called last (read from memory, so
-  // that the kernel's loop keeps no register for it across setter calls).
-  uint16_t m_RunKind = 0;
   // Where the frame takes the tween at the cursor (for a setter that calls
   // its own tween), and where that tween stands while its setter runs when
   // that is not where the frame began (NaN otherwise).
@@ -409,10 +406,10 @@ class TweenSystem : public WorldSystem {
 };
 
 template <typename SetFn>
-inline size_t TweenSystem::RunPlain(size_t i, const size_t end, SetFn set) {
+inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const uint16_t kind, SetFn set) {
   for (; i < end; ++i) {
     const HotTween& h = m_Hot[i];
-    if (h.kind != m_RunKind) break;
+    if (h.kind != kind) break;
     // One compare for the loop's end, a tween not batched and a standing
     // clock; then the target.
     const double clock = m_Run[h.flags & HotTween::kUnscaled];
@@ -622,9 +619,9 @@ class TweenerWith final : public Tweener<T> {
   // kernel's ease and setter inlined, so that the common frame makes no
   // call of its own.
   template <bool Snapping, Ease E>
-  static size_t HotRun(TweenSystem& system, size_t i, size_t end) {
+  static size_t HotRun(TweenSystem& system, size_t i, size_t end, uint16_t kind) {
     return system.RunPlain(
-        i, end, [](const HotWord* words, const HotTween& hot, float p) { HotSet<Snapping, E>(words, hot, p); });
+        i, end, kind, [](const HotWord* words, const HotTween& hot, float p) { HotSet<Snapping, E>(words, hot, p); });
   }
   // Ease::Curve stands for "the tween's ease function". Everything is read
   // before the setter runs: it may add tweens, which moves the pass's arrays.

@@ -262,8 +262,7 @@ void TweenSystem::Pass() {
   while (i < count) {
     const HotTween& h = m_Hot[i];
     if (h.state == kLive) {
-      m_RunKind = h.kind;
-      const size_t next = HotKinds::Of(h.kind).run(*this, i, count);
+      const size_t next = HotKinds::Of(h.kind).run(*this, i, count, h.kind);
       if (next != i) {
         i = next;
         continue;
