@@ -32,12 +32,6 @@ std::string Describe(const Core& c) {
   return s;
 }
 
-int Core::EffectiveLoops() const {
-  if (loopLimit > 0) return loopLimit;
-  if (loops < 0) return nested ? 1 : -1;
-  return std::max(1, loops);
-}
-
 double Core::RunChanges() const {
   int l = std::max(1, EffectiveLoops());
   switch (loopType) {

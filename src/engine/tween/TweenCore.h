@@ -34,23 +34,40 @@ struct alignas(8) HotWord {
   unsigned char bytes[8];
 };
 
-// The call block of a batched tween, in the tween system's word array:
-// word 0 the kernel, word 1 the setter (itself when small and plain, else a
-// pointer to it), word 2 the ease's overshoot and period, then the base
-// value and the change, as floats.
+// A batched tween's kernels. Values that fit beside the setter in the
+// tween's record (a float with an ease that needs no parameters) are kept
+// there; larger ones keep a call block in the tween system's word array:
+// word 0 the setter (itself when small and plain, else a pointer to it),
+// then the base value and the change, as floats.
 struct HotTween;
 struct HotCall {
   // Eases progress `p` of tween `hot` and writes base + change * eased
-  // through the setter of the block at `block`.
-  using Kernel = void (*)(const HotWord* block, float p, const HotTween& hot);
+  // through its setter; `words` is the system's word array.
+  using Kernel = void (*)(const HotWord* words, const HotTween& hot, float p);
   // Advances batched tween `i` and the tweens after it, before `end`, for as
-  // long as they share this function (one kind of setter, value and ease)
+  // long as they are of kind `kind` (one kind of setter, value and ease)
   // and their frame stays inside their loop; answers the first tween it left
   // to the tween system.
-  using Run = size_t (*)(TweenSystem& system, size_t i, size_t end);
-  static constexpr uint32_t kHeader = 3;  // words before the values
-  // The ease's overshoot and period.
-  static void EaseParams(const HotWord* block, float (&out)[2]) { std::memcpy(out, block[2].bytes, sizeof out); }
+  using Run = size_t (*)(TweenSystem& system, size_t i, size_t end, uint16_t kind);
+  static constexpr uint32_t kHeader = 1;  // words before the values
+};
+
+// The kernels of every kind of batched tween, each registered once, when
+// the first tween of its kind is batched; a record names its kind by index.
+class HotKinds {
+ public:
+  struct Entry {
+    HotCall::Kernel set;  // one frame of one tween
+    HotCall::Run run;     // plain frames of the tweens of its kind in a row
+  };
+  // Kind 0 is no kind: a tween whose kind finds no room takes its own path.
+  static constexpr uint32_t kMax = 1u << 16;
+  // The index of a new kind; 0 (with one error logged) once the table is full.
+  static uint16_t Add(HotCall::Kernel set, HotCall::Run run);
+  static const Entry& Of(uint16_t kind) { return s_Entries[kind]; }
+
+ private:
+  static Entry s_Entries[kMax];
 };
 
 // What the tween system's batched pass reads of a playing tween every frame,
@@ -65,7 +82,6 @@ struct HotTween {
     kOnUpdate = 2,   // has an OnUpdate callback
     kQuietEnds = 4,  // no OnStepComplete or OnComplete: loop ends stay in the pass
   };
-  HotCall::Run run;  // this tween's kernel
   // The system clock from which a frame is not plain: the loop's end less
   // the clock tolerance; -infinity when the tween is not batched, so that
   // one compare tells both.
@@ -75,10 +91,18 @@ struct HotTween {
   double anchor;
   const LifeBlock* life;  // the target's, or one that never dies
   const void* target;     // what the setter writes, if known (prefetched)
-  EaseFn ease;  // for kernels without an inline ease
-  float sign;         // +1, or -1 in a yoyo loop going back
-  float duration;     // one loop
-  uint32_t block;     // first word of the call block
+  // What the kernel needs beside the record's clock; each kernel knows at
+  // compile time which form is its own. Values kept here (kInline*): the
+  // setter word, then the base value and the change. Values in a call block
+  // (kBlock*): the ease's overshoot and period, then its function (read by
+  // the kernel of eases without an inline form only).
+  alignas(HotWord) unsigned char payload[2 * sizeof(HotWord)];
+  static constexpr size_t kInlineSetter = 0, kInlineValues = sizeof(HotWord);
+  static constexpr size_t kBlockEaseParams = 0, kBlockEaseFn = sizeof(HotWord);
+  float sign;      // +1, or -1 in a yoyo loop going back
+  float duration;  // one loop
+  uint32_t block;  // first word of the call block
+  uint16_t kind;   // the kernels (HotKinds), valid while live
   uint8_t state;
   uint8_t flags;
 };
@@ -118,6 +142,7 @@ class Core : public std::enable_shared_from_this<Core> {
   // --- state
   int completedLoops = 0;
   int loopLimit = 0;  // > 0: temporary cap on endless loops (Complete)
+  int loops = 1;      // -1 endless; beside the loop count, which loop ends read with it
   double position = 0;  // seconds played, loops included
   // Whole runs (all loops of this tween) added to its values by the
   // incremental loops of the sequences around it; 0 at the top level.
@@ -133,7 +158,6 @@ class Core : public std::enable_shared_from_this<Core> {
   std::shared_ptr<LifeBlock> targetLife;
   const void* target = nullptr;
   float delay = 0;
-  int loops = 1;  // -1 endless
   float elapsedDelay = 0;
 
   Extras& extras() {
@@ -163,11 +187,15 @@ class Core : public std::enable_shared_from_this<Core> {
       static const AnimationCurve kNone;
       return EvaluateCurve(m_Extras ? m_Extras->curve : kNone, t, duration);
     }
+    return EvaluateWith(ResolvedEase(), t, duration, ease.overshoot, ease.period);
+  }
+  // The function of the ease (not Ease::Curve), looked up once per kind.
+  EaseFn ResolvedEase() {
     if (ease.type != m_EaseKind) {
       m_EaseFn = EaseFunction(ease.type);
       m_EaseKind = ease.type;
     }
-    return EvaluateWith(m_EaseFn, t, duration, ease.overshoot, ease.period);
+    return m_EaseFn;
   }
 
   // Hands the tween back to this object: the clock the tween system's
@@ -178,10 +206,12 @@ class Core : public std::enable_shared_from_this<Core> {
   // Words of the call block of the batched form (HotCall), 0 when this kind
   // of tween always takes the general path.
   virtual uint16_t HotWords() const { return 0; }
-  // Fills the call block (kernel, setter, base and change values) for the
-  // current loop; answers the tween's run kernel, or null when the tween
+  // Fills what the kernels of the batched form read (setter, base and
+  // change values, ease parameters) for the current loop, in the record
+  // `hot` and, for values kept out of it, in the call block at `hot.block`
+  // of `words`; answers the tween's kind (HotKinds), or 0 when the tween
   // cannot be batched.
-  virtual HotCall::Run FillHot(HotWord* /*block*/) { return nullptr; }
+  virtual uint16_t FillHot(HotTween& /*hot*/, HotWord* /*words*/) { return 0; }
 
   virtual bool IsSequence() const { return false; }
   virtual bool SupportsRelative() const { return true; }
@@ -198,7 +228,12 @@ class Core : public std::enable_shared_from_this<Core> {
   virtual bool TargetsAlive() const { return OwnTargetAlive(); }
   bool OwnTargetAlive() const { return !targetLife || targetLife->alive; }
 
-  int EffectiveLoops() const;  // -1 endless
+  // -1 endless.
+  int EffectiveLoops() const {
+    if (loopLimit > 0) return loopLimit;
+    if (loops < 0) return nested ? 1 : -1;
+    return loops > 1 ? loops : 1;
+  }
   // How many times a whole run adds one loop's change: every loop when
   // incremental, once when restarting, once or never (odd or even loops)
   // when going back and forth.
@@ -286,10 +321,10 @@ class TweenSystem : public WorldSystem {
     return n;
   }
   // The loop of the run kernels (HotCall::Run): plain frames of batched
-  // tweens from `i` on, while their kernel is `self`; `set` eases a
-  // progress and writes the value (HotCall::Kernel).
+  // tweens from `i` on, while their kind is `kind`; `set` eases a progress
+  // and writes the value (HotCall::Kernel).
   template <typename SetFn>
-  [[gnu::always_inline]] inline size_t RunPlain(size_t i, size_t end, HotCall::Run self, SetFn set);
+  [[gnu::always_inline]] inline size_t RunPlain(size_t i, size_t end, uint16_t kind, SetFn set);
   float timeScale = 1;
 
  private:
@@ -371,10 +406,10 @@ class TweenSystem : public WorldSystem {
 };
 
 template <typename SetFn>
-inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const HotCall::Run self, SetFn set) {
+inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const uint16_t kind, SetFn set) {
   for (; i < end; ++i) {
     const HotTween& h = m_Hot[i];
-    if (h.run != self) break;
+    if (h.kind != kind) break;
     // One compare for the loop's end, a tween not batched and a standing
     // clock; then the target.
     const double clock = m_Run[h.flags & HotTween::kUnscaled];
@@ -390,7 +425,7 @@ inline size_t TweenSystem::RunPlain(size_t i, const size_t end, const HotCall::R
       }
     }
     m_Cursor = i;
-    set(m_Words.data() + h.block, Progress(h, LoopTime(h, clock)), h);
+    set(m_Words.data(), h, Progress(h, LoopTime(h, clock)));
     // The setter may have added tweens (the arrays moved) or called its own
     // tween (which took it back to its core).
     const HotTween& after = m_Hot[i];
@@ -513,36 +548,55 @@ class TweenerWith final : public Tweener<T> {
     return kHotValue ? static_cast<uint16_t>(HotCall::kHeader + (2 * sizeof(T) + sizeof(HotWord) - 1) / sizeof(HotWord))
                      : 0;
   }
-  HotCall::Run FillHot(HotWord* block) override {
+  uint16_t FillHot(HotTween& hot, HotWord* words) override {
     if constexpr (!kHotValue) {
-      return nullptr;
+      return 0;
     } else {
+      const Kind k = this->snapping ? KindFor<true>(this->ease.type) : KindFor<false>(this->ease.type);
+      if (k.kind == 0) return 0;
       double n = this->Increments(this->completedLoops);
       T base = n != 0 ? this->start + this->change * static_cast<float>(n) : this->start;
-      unsigned char* values = block[HotCall::kHeader].bytes;
+      unsigned char* setter;
+      unsigned char* values;
+      if (k.inlinePayload) {
+        setter = hot.payload + HotTween::kInlineSetter;
+        values = hot.payload + HotTween::kInlineValues;
+      } else {
+        HotWord* block = words + hot.block;
+        setter = block[0].bytes;
+        values = block[HotCall::kHeader].bytes;
+        const float ease[2] = {this->ease.overshoot, this->ease.period};
+        const EaseFn fn = this->ResolvedEase();
+        std::memcpy(hot.payload + HotTween::kBlockEaseParams, ease, sizeof ease);
+        std::memcpy(hot.payload + HotTween::kBlockEaseFn, &fn, sizeof fn);
+      }
       std::memcpy(values, &base, sizeof(T));
       std::memcpy(values + sizeof(T), &this->change, sizeof(T));
       if constexpr (kInlineSetter) {
-        ::new (static_cast<void*>(block[1].bytes)) F(m_Setter);
+        ::new (static_cast<void*>(setter)) F(m_Setter);
       } else {
         F* p = &m_Setter;
-        std::memcpy(block[1].bytes, &p, sizeof p);
+        std::memcpy(setter, &p, sizeof p);
       }
-      const Kernels k = this->snapping ? KernelsFor<true>(this->ease.type) : KernelsFor<false>(this->ease.type);
-      std::memcpy(block[0].bytes, &k.set, sizeof k.set);
-      return k.run;
+      return k.kind;
     }
   }
 
  private:
-  struct Kernels {
-    HotCall::Kernel set;  // one frame of one tween
-    HotCall::Run run;     // plain frames of the tweens of its kind in a row
+  // Whether kernels of ease E keep the value in the record, beside the
+  // setter: a value of one float, and an ease that reads no parameters
+  // (OutBack reads its overshoot, Ease::Curve, the tween's ease function,
+  // both and the function).
+  template <Ease E>
+  static constexpr bool kInlinePayload = E != Ease::OutBack && E != Ease::Curve && 2 * sizeof(T) <= sizeof(HotWord);
+  struct Kind {
+    uint16_t kind;       // HotKinds index, 0 when the table is full
+    bool inlinePayload;  // kInlinePayload of its ease
   };
-  // The kernels of an ease: common eases inline, others through the
-  // tween's ease function.
+  // The kind of an ease: common eases inline, others through the tween's
+  // ease function.
   template <bool Snapping>
-  static Kernels KernelsFor(Ease e) {
+  static Kind KindFor(Ease e) {
     switch (e) {
       case Ease::Linear: return Of<Snapping, Ease::Linear>();
       case Ease::Unset:
@@ -555,39 +609,56 @@ class TweenerWith final : public Tweener<T> {
       default: return Of<Snapping, Ease::Curve>();
     }
   }
+  // Registered once per kind, when the first tween of the kind is batched.
   template <bool Snapping, Ease E>
-  static Kernels Of() {
-    return {&HotSet<Snapping, E>, &HotRun<Snapping, E>};
+  static Kind Of() {
+    static const uint16_t kind = HotKinds::Add(&HotSet<Snapping, E>, &HotRun<Snapping, E>);
+    return {kind, kInlinePayload<E>};
   }
   // The run kernel: the tween system's loop over plain frames with this
   // kernel's ease and setter inlined, so that the common frame makes no
   // call of its own.
   template <bool Snapping, Ease E>
-  static size_t HotRun(TweenSystem& system, size_t i, size_t end) {
-    return system.RunPlain(i, end, &HotRun<Snapping, E>,
-                           [](const HotWord* block, float p, const HotTween& hot) { HotSet<Snapping, E>(block, p, hot); });
+  static size_t HotRun(TweenSystem& system, size_t i, size_t end, uint16_t kind) {
+    return system.RunPlain(
+        i, end, kind, [](const HotWord* words, const HotTween& hot, float p) { HotSet<Snapping, E>(words, hot, p); });
   }
-  // Ease::Curve stands for "the tween's ease function".
+  // Ease::Curve stands for "the tween's ease function". Everything is read
+  // before the setter runs: it may add tweens, which moves the pass's arrays.
   template <bool Snapping, Ease E>
-  [[gnu::always_inline]] static inline void HotSet(const HotWord* block, float p, const HotTween& hot) {
-    float ease[2];
-    HotCall::EaseParams(block, ease);
+  [[gnu::always_inline]] static inline void HotSet(const HotWord* words, const HotTween& hot, float p) {
+    const unsigned char* setter;
+    const unsigned char* values;
     float k;
-    if constexpr (E == Ease::Curve) k = hot.ease(p, ease[0], ease[1], hot.duration);
-    else k = InlineEase<E>(p, ease[0]);
+    if constexpr (kInlinePayload<E>) {
+      setter = hot.payload + HotTween::kInlineSetter;
+      values = hot.payload + HotTween::kInlineValues;
+      k = InlineEase<E>(p, 0);
+    } else {
+      const HotWord* block = words + hot.block;
+      setter = block[0].bytes;
+      values = block[HotCall::kHeader].bytes;
+      float ease[2];
+      std::memcpy(ease, hot.payload + HotTween::kBlockEaseParams, sizeof ease);
+      if constexpr (E == Ease::Curve) {
+        EaseFn fn;
+        std::memcpy(&fn, hot.payload + HotTween::kBlockEaseFn, sizeof fn);
+        k = fn(p, ease[0], ease[1], hot.duration);
+      } else {
+        k = InlineEase<E>(p, ease[0]);
+      }
+    }
     T base, change;
-    const unsigned char* values = block[HotCall::kHeader].bytes;
     std::memcpy(static_cast<void*>(&base), values, sizeof(T));
     std::memcpy(static_cast<void*>(&change), values + sizeof(T), sizeof(T));
     T v = base + change * k;
     if constexpr (kInlineSetter) {
-      // A copy on the stack: the setter may add tweens, which moves the
-      // pass's arrays and the copy kept there.
-      F f = *std::launder(reinterpret_cast<const F*>(block[1].bytes));
+      // A copy on the stack: the copy kept in the pass's arrays may move.
+      F f = *std::launder(reinterpret_cast<const F*>(setter));
       f(Snapping ? Snap(v) : v);
     } else {
       F* f;
-      std::memcpy(&f, block[1].bytes, sizeof f);
+      std::memcpy(&f, setter, sizeof f);
       (*f)(Snapping ? Snap(v) : v);
     }
   }

@@ -1,9 +1,11 @@
 // The world system that advances every running tween once a frame.
 #include <algorithm>
-#include <cstring>
+#include <atomic>
 #include <limits>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenCore.h"
@@ -18,6 +20,24 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 }  // namespace
 
 const LifeBlock TweenSystem::kNoTarget;
+
+HotKinds::Entry HotKinds::s_Entries[HotKinds::kMax];
+
+uint16_t HotKinds::Add(HotCall::Kernel set, HotCall::Run run) {
+  // Kinds register from the first batching of each, on whichever thread
+  // runs it: the index is taken atomically, and the entry is written before
+  // any tween carries it.
+  static std::atomic<uint32_t> next{1};
+  const uint32_t kind = next.fetch_add(1, std::memory_order_relaxed);
+  if (kind >= kMax) {
+    if (kind == kMax)
+      Debug::LogError("Tweens: more than " + std::to_string(kMax - 1) +
+                      " kinds of batched tween; tweens of the others advance on their own path");
+    return 0;
+  }
+  s_Entries[kind] = {set, run};
+  return static_cast<uint16_t>(kind);
+}
 
 void Core::Sync() {
   if (m_System) m_System->Demote(m_Slot);
@@ -83,22 +103,15 @@ void TweenSystem::Refresh(size_t i) {
   if (h.block == kNoBlock || !c.active || c.nested || !c.playing || c.complete || !c.started ||
       !c.delayComplete || !c.rendered || c.duration <= 0 || c.loopLimit > 0 || c.ease.type == Ease::Curve)
     return;
-  HotWord* block = m_Words.data() + h.block;
-  const HotCall::Run run = c.FillHot(block);
-  if (!run) return;
-  if (c.ease.type != c.m_EaseKind) {
-    c.m_EaseFn = EaseFunction(c.ease.type);
-    c.m_EaseKind = c.ease.type;
-  }
-  const float ease[2] = {c.ease.overshoot, c.ease.period};
-  std::memcpy(block[2].bytes, ease, sizeof ease);
+  const uint16_t kind = c.FillHot(h, m_Words.data());
+  if (!kind) return;
   const int idx = c.completedLoops;
   const bool backwards = c.loopType == LoopType::Yoyo && (idx % 2) == 1;
   const int k = c.ignoreTimeScale ? 1 : 0;
   // The core has had this frame: its clock is the system's less the time
   // played in the loop.
   const double begin = m_Clock[k] - (c.position - idx * static_cast<double>(c.duration));
-  h.run = run;
+  h.kind = kind;
   h.anchor = backwards ? begin + c.duration : begin;
   h.sign = backwards ? -1.f : 1.f;
   h.nextEvent = begin + c.duration - Core::kTimeEpsilon;
@@ -106,7 +119,6 @@ void TweenSystem::Refresh(size_t i) {
   // that the pass needs no branch for them.
   h.life = c.targetLife ? c.targetLife.get() : &kNoTarget;
   h.target = c.target ? c.target : &kNoTarget;
-  h.ease = c.m_EaseFn;
   h.duration = c.duration;
   const Core::Extras* x = c.extrasOrNull();
   h.flags = (k ? HotTween::kUnscaled : 0) | (x && x->onUpdate ? HotTween::kOnUpdate : 0) |
@@ -136,11 +148,7 @@ void TweenSystem::Animate() {
 }
 
 inline void TweenSystem::Set(const HotTween& h, float t) {
-  const float p = Progress(h, t);
-  const HotWord* block = m_Words.data() + h.block;
-  HotCall::Kernel kernel;
-  std::memcpy(&kernel, block[0].bytes, sizeof kernel);
-  kernel(block, p, h);
+  HotKinds::Of(h.kind).set(m_Words.data(), h, Progress(h, t));
 }
 
 
@@ -160,6 +168,14 @@ void TweenSystem::AfterSet(size_t i) {
 }
 
 void TweenSystem::EndLoop(size_t i, float dt) {
+  // Tweens made together end their loops together: ask for the loop
+  // counts of the tweens a few ahead, so that their misses overlap.
+  if (i + kPrefetch < m_Cores.size()) [[likely]] {
+    if (const Core* ahead = m_Cores[i + kPrefetch].get()) {
+      __builtin_prefetch(&ahead->nested, 1);
+      __builtin_prefetch(&ahead->loops, 1);
+    }
+  }
   HotTween& h = m_Hot[i];
   if (!(h.flags & HotTween::kQuietEnds) || !h.life->alive) {
     Step(i, dt);
@@ -197,7 +213,7 @@ void TweenSystem::EndLoop(size_t i, float dt) {
   n.anchor = n.sign < 0 ? nextBegin + n.duration : nextBegin;
   n.nextEvent = nextBegin + n.duration - Core::kTimeEpsilon;
   // An incremental loop moves the base on.
-  if (c.loopType == LoopType::Incremental) c.FillHot(m_Words.data() + n.block);
+  if (c.loopType == LoopType::Incremental) c.FillHot(n, m_Words.data());
   // A target the first setter destroyed is not written again; the tween
   // dies at its next update.
   if (n.life->alive) {
@@ -246,7 +262,7 @@ void TweenSystem::Pass() {
   while (i < count) {
     const HotTween& h = m_Hot[i];
     if (h.state == kLive) {
-      const size_t next = h.run(*this, i, count);
+      const size_t next = HotKinds::Of(h.kind).run(*this, i, count, h.kind);
       if (next != i) {
         i = next;
         continue;
