@@ -69,11 +69,11 @@ TEST_F(ResampleCache, KeptDrawsGiveTheFreshPixels) {
     Draw draw;
   } cases[] = {
       {"scaled down", {}},
-      {"rotated", {30, {1, 1}}},
-      {"rotated and scaled", {-70, {0.6f, 0.8f}}},
-      {"tinted and translucent", {12, {0.72f, 0.72f}, {40.3f, 30.6f}, Color(1, 0.5f, 0.8f, 0.7f)}},
+      {"rotated", {.degrees = 30, .scale = {1, 1}, .clip = {}}},
+      {"rotated and scaled", {.degrees = -70, .scale = {0.6f, 0.8f}, .clip = {}}},
+      {"tinted and translucent", {.degrees = 12, .tint = Color(1, 0.5f, 0.8f, 0.7f), .clip = {}}},
       {"clipped", {0, {0.9f, 0.9f}, {40.3f, 30.6f}, Color::white(), Rect{30, 20, 25, 22}}},
-      {"partly off the frame", {45, {1.3f, 1.3f}, {90.f, 5.f}}},
+      {"partly off the frame", {.degrees = 45, .scale = {1.3f, 1.3f}, .at = {90.f, 5.f}, .clip = {}}},
   };
   auto sprite = SoftStar();
   for (auto& k : cases) {
@@ -130,7 +130,7 @@ TEST_F(ResampleCache, ChangedTexturesAreFilteredAgain) {
 TEST_F(ResampleCache, BlockMapsFollowTheTexture) {
   detail::SetResampleCacheEnabled(false);
   auto sprite = SoftStar();
-  const Draw turned{30, {1, 1}};
+  const Draw turned{.degrees = 30, .scale = {1, 1}, .clip = {}};
   for (int i = 0; i < 2; ++i) Frame(*sprite, turned);
   // A texel inside the star's one-colour middle, then a whole new colour.
   const std::function<void(Texture2D&)> changes[] = {
