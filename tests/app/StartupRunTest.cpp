@@ -102,7 +102,7 @@ TEST_F(StartupRunTest, LevelOptionStartsAReturningPlayerAtThatLevel) {
     SCOPED_TRACE(fresh ? "fresh data folder" : "after a first run");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    if (!fresh) ASSERT_EQ(RunGame("--frames 120 --data \"" + dir.string() + "\"").rc, 0);
+    if (!fresh) { ASSERT_EQ(RunGame("--frames 120 --data \"" + dir.string() + "\"").rc, 0); }
     GameRun r = RunGame("--frames 720 --level 5 --data \"" + dir.string() + "\"");
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_NE(r.out.find("scene 'SceneHome'"), std::string::npos) << r.out;

@@ -378,7 +378,7 @@ TEST_F(DigTest, MissingPartsEndTheStepAtOnce) {
     Build(c.shovel, c.anim, c.dirt);
     Frames(2);
     EXPECT_EQ(ends, 1) << "the level never waits for a dig that cannot happen";
-    if (m_Dirt) EXPECT_FALSE(m_Dirt->activeSelf());
+    if (m_Dirt) { EXPECT_FALSE(m_Dirt->activeSelf()); }
     EXPECT_EQ(Errors("DigDirtRamen") > 0, c.logged);
     TearDown();
     SetUp();

@@ -97,7 +97,7 @@ TEST_F(StepEmojiTest, TheOwningStepDecidesWhetherADropIsWrong) {
     DropNearby();
     EXPECT_EQ(Crying(), c.cry);
     EXPECT_EQ(OneShotsOf(wrong), c.cry ? 1 : 0);
-    if (c.cry) EXPECT_EQ(CryAnimation(), "Icon_cry");
+    if (c.cry) { EXPECT_EQ(CryAnimation(), "Icon_cry"); }
     EXPECT_FALSE(emoji->m_AnimLove->gameObject()->activeSelf());
     TearDown();
     SetUp();

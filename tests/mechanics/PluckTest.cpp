@@ -68,10 +68,10 @@ TEST_F(PluckTest, TheStretchFollowsTheFingerAndCompletesAtTheStepsDistance) {
       Frame();
     }
     EXPECT_NEAR(weed->distanceStretch, c.stretch, 1e-3f);
-    if (!c.success) EXPECT_NEAR(ScaleX(), c.scaleX, 1e-3f);
+    if (!c.success) { EXPECT_NEAR(ScaleX(), c.scaleX, 1e-3f); }
     Seconds(0.1);
     EXPECT_EQ(ListWentOn(), c.success);
-    if (c.success) EXPECT_NEAR(ScaleX(), 1, 1e-4f) << "snapped back to its rest scale";
+    if (c.success) { EXPECT_NEAR(ScaleX(), 1, 1e-4f) << "snapped back to its rest scale"; }
     Release(c.to);
     Frame();
     EXPECT_NEAR(ScaleX(), 1, 1e-4f);

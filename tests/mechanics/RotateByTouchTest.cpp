@@ -136,7 +136,7 @@ TEST_F(RotateByTouchTest, ReleasesAgainstTheGoals) {
     dial->transform()->SetEulerAngles({0, 0, c.at});
     rotate->OnEndDrag(dial);
     EXPECT_EQ(rotate->m_CurTarget.has_value(), c.success);
-    if (c.success) EXPECT_NEAR(Angle(), c.snapped, 1e-3f);
+    if (c.success) { EXPECT_NEAR(Angle(), c.snapped, 1e-3f); }
     Seconds(0.1);
     EXPECT_EQ(ListWentOn(), c.success);
     DestroyAll();

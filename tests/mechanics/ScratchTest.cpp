@@ -174,7 +174,7 @@ TEST_F(ScratchTest, TheReleaseTable) {
     EXPECT_EQ(taskEnds, c.ends ? 1 : 0);
     for (size_t i = 0; i < cards.size(); ++i) {
       bool counted = c.cards[i].second >= 80;  // erased 0.8 or more, or restored to 0.2 or less
-      if (counted) EXPECT_FLOAT_EQ(cards[i]->ErasedShare(), c.cards[i].first == ScratchMode::Erase ? 1 : 0) << i;
+      if (counted) { EXPECT_FLOAT_EQ(cards[i]->ErasedShare(), c.cards[i].first == ScratchMode::Erase ? 1 : 0) << i; }
       EXPECT_EQ(cards[i]->m_InputEnabled, !counted && !c.ends) << i;
       EXPECT_EQ(cards[i]->IsCompleted(), c.ends) << i;
     }

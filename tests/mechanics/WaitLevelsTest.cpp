@@ -49,7 +49,7 @@ class WaitLevelsTest : public LevelPlayTest {
     EXPECT_TRUE(hand->gameObject()->activeSelf());
     auto begins = Events("tutorial_begin");
     EXPECT_EQ(begins.size(), 1u);
-    if (!begins.empty()) EXPECT_EQ(begins[0].params["step_tutorial"], "1");
+    if (!begins.empty()) { EXPECT_EQ(begins[0].params["step_tutorial"], "1"); }
     Screenshot(shot);
     return hand->gameObject()->activeSelf() ? hand : nullptr;
   }

@@ -146,8 +146,9 @@ TEST_P(DownloadTable, OnlyAWholeCheckedSafeBundleIsUsed) {
   const std::string id = path.substr(path.rfind('/') + 1);
   // Every phase names the bundle it reports.
   for (auto &e : Events())
-    if (e["name"] == "download_level_data")
+    if (e["name"] == "download_level_data") {
       EXPECT_EQ(e["params"]["map_id"], id) << e.dump();
+    }
   if (c.wantBundle) {
     ASSERT_NE(mgr->assetBundle, nullptr);
     EXPECT_EQ(PlayerPrefs::GetString(DownloadLevelManager::kLastIdKey), id);

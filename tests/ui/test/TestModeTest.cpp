@@ -231,7 +231,7 @@ TEST_F(TestModeTest, ANonTesterAlwaysGetsThePopupAndATesterReopensThePanelWithTh
     Frames(2);
     EXPECT_EQ(PanelOpen(), c.opens);
     EXPECT_FALSE(PopupGiftCode::instance) << "a tester is never asked for the code";
-    if (!c.opens) EXPECT_GT(ctl->m_CountClickAva, 0);
+    if (!c.opens) { EXPECT_GT(ctl->m_CountClickAva, 0); }
     Seconds(2.2f);
     EXPECT_EQ(ctl->m_CountClickAva, 0) << "the count falls back 2 s after the last tap";
   }
@@ -273,7 +273,7 @@ TEST_F(TestModeTest, TheEnvironmentSwitchSetsTheTesterFlagsAndThePanel) {
     EXPECT_TRUE(ApplicationConfig::SHOW_LOG) << "the log switch is left alone";
     ASSERT_TRUE(Panel());
     EXPECT_EQ(Panel()->gameObject()->activeSelf(), c.panelShown);
-    if (c.panelShown) EXPECT_TRUE(PanelOpen());
+    if (c.panelShown) { EXPECT_TRUE(PanelOpen()); }
   }
 }
 
