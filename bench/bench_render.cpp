@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,6 +131,52 @@ static void BM_DrawSpriteSoft(benchmark::State& state) {
   DrawOneSprite(state, ShapeSpec::Shape::Star, Color(1, 1, 1, 0.7f));
 }
 BENCHMARK(BM_DrawSpriteSoft)->Arg(0)->Arg(30);
+
+// BM_DrawSprite/30 against BM_DrawSprite/0 in one process: each iteration
+// makes 50 draws of the rounded square turned by 30 degrees, then 50 of it
+// unturned, and "ratio" is the cost of a turned pixel over an unturned one
+// in that round. On a machine whose speed swings between runs it is steadier
+// than the two benchmarks run apart. The time reported is the turned draw's.
+static void BM_DrawSprite_Paired(benchmark::State& state) {
+  Debug::SetEchoToStderr(false);
+  detail::SetResampleCacheEnabled(false);
+  ShapeSpec s;
+  s.shape = ShapeSpec::Shape::RoundedRect;
+  s.width = s.height = 64;
+  s.color = Color(0.3f, 0.6f, 0.9f, 1);
+  s.outlineWidth = 2;
+  auto sprite = MakeProceduralSprite(s);
+  Texture2D target(256, 256, Color32(20, 20, 20, 255));
+  RenderContext ctx(target);
+  const Rect local{-32, -32, 64, 64};
+  const Matrix2D turned = Matrix2D::TRS({128.3f, 127.6f}, 30, {1, 1});
+  const Matrix2D plain = Matrix2D::TRS({128.3f, 127.6f}, 0, {1, 1});
+  constexpr int kDraws = 50;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const uint64_t p0 = ctx.pixelsDrawn();
+    const auto a = Clock::now();
+    for (int i = 0; i < kDraws; ++i) ctx.DrawSprite(*sprite, turned, local, {});
+    const auto b = Clock::now();
+    const uint64_t p1 = ctx.pixelsDrawn();
+    for (int i = 0; i < kDraws; ++i) ctx.DrawSprite(*sprite, plain, local, {});
+    const auto c = Clock::now();
+    const uint64_t p2 = ctx.pixelsDrawn();
+    benchmark::DoNotOptimize(target.pixels().data());
+    const double turnedTime = std::chrono::duration<double>(b - a).count();
+    const double plainTime = std::chrono::duration<double>(c - b).count();
+    ratios.push_back((turnedTime / static_cast<double>(p1 - p0)) / (plainTime / static_cast<double>(p2 - p1)));
+    state.SetIterationTime(turnedTime / kDraws);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  if (!ratios.empty()) {
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_p90"] = ratios[ratios.size() * 9 / 10];
+  }
+  detail::SetResampleCacheEnabled(true);
+}
+BENCHMARK(BM_DrawSprite_Paired)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Clearing the 540x960 frame, and its floor: a plain word fill of as many
 // pixels.

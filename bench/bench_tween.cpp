@@ -3,7 +3,10 @@
 // as a plain loop over the same targets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -100,6 +103,49 @@ void BM_FloatTweens_Bare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FloatTweens_Bare)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The median over many rounds of a measure, and its 90th percentile.
+void ReportSpread(benchmark::State& state, std::vector<double> v, const char* name) {
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  state.counters[std::string(name) + "_median"] = v[v.size() / 2];
+  state.counters[std::string(name) + "_p90"] = v[v.size() * 9 / 10];
+}
+
+// BM_FloatTweens against BM_FloatTweens_Bare in one process: each
+// iteration runs 20 tween frames, then 20 frames of the bare loop over as
+// many values, and "ratio" is their quotient. On a machine whose speed
+// swings between runs, the ratio of the two within one round is steadier
+// than two benchmarks run apart. The time reported is the tween frame's.
+void BM_FloatTweens_Paired(benchmark::State& state) {
+  World world;
+  const auto n = static_cast<size_t>(state.range(0));
+  std::vector<float> values(n), bare(n);
+  for (size_t i = 0; i < n; ++i) {
+    float* v = &values[i];
+    Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1, 1).SetLoops(-1, LoopType::Yoyo);
+  }
+  std::vector<BareTrack> tracks(n);
+  AnimateOnce(world);
+  constexpr int kFrames = 20;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    for (int f = 0; f < kFrames; ++f) AnimateOnce(world);
+    const auto b = Clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      for (size_t i = 0; i < n; ++i) bare[i] = tracks[i].start + tracks[i].change * tracks[i].Advance(1.f / 60.f, 1, OutQuad);
+      benchmark::ClobberMemory();
+    }
+    const auto c = Clock::now();
+    const double tween = std::chrono::duration<double>(b - a).count();
+    ratios.push_back(tween / std::chrono::duration<double>(c - b).count());
+    state.SetIterationTime(tween / kFrames);
+  }
+  ReportSpread(state, ratios, "ratio");
+}
+BENCHMARK(BM_FloatTweens_Paired)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Float tweens whose eases alternate, so that no two tweens in a row share
 // a kernel: the batched pass's worst case (one kernel call per tween).
