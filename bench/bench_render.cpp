@@ -20,6 +20,8 @@
 #include "engine/render/ResampleCache.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "Spread.h"
+
 using namespace engine;
 
 // `keep`: with the resample cache, which draws a frame that does not change
@@ -96,15 +98,20 @@ BENCHMARK(BM_RenderFrameKept)->Arg(25)->Unit(benchmark::kMillisecond);
 // pixels each draw writes, so items per second compare the cost of a pixel
 // of a rotated sprite with one of an unrotated sprite.
 // The resample cache is off: every draw filters.
-void DrawOneSprite(benchmark::State& state, ShapeSpec::Shape shape, Color tint) {
-  Debug::SetEchoToStderr(false);
-  detail::SetResampleCacheEnabled(false);
+// The 64x64 outlined shape the sprite benchmarks draw.
+std::shared_ptr<Sprite> BenchShape(ShapeSpec::Shape shape) {
   ShapeSpec s;
   s.shape = shape;
   s.width = s.height = 64;
   s.color = Color(0.3f, 0.6f, 0.9f, 1);
   s.outlineWidth = 2;
-  auto sprite = MakeProceduralSprite(s);
+  return MakeProceduralSprite(s);
+}
+
+void DrawOneSprite(benchmark::State& state, ShapeSpec::Shape shape, Color tint) {
+  Debug::SetEchoToStderr(false);
+  detail::SetResampleCacheEnabled(false);
+  auto sprite = BenchShape(shape);
   Texture2D target(256, 256, Color32(20, 20, 20, 255));
   RenderContext ctx(target);
   Matrix2D m = Matrix2D::TRS({128.3f, 127.6f}, static_cast<float>(state.range(0)), {1, 1});
@@ -140,12 +147,7 @@ BENCHMARK(BM_DrawSpriteSoft)->Arg(0)->Arg(30);
 static void BM_DrawSprite_Paired(benchmark::State& state) {
   Debug::SetEchoToStderr(false);
   detail::SetResampleCacheEnabled(false);
-  ShapeSpec s;
-  s.shape = ShapeSpec::Shape::RoundedRect;
-  s.width = s.height = 64;
-  s.color = Color(0.3f, 0.6f, 0.9f, 1);
-  s.outlineWidth = 2;
-  auto sprite = MakeProceduralSprite(s);
+  auto sprite = BenchShape(ShapeSpec::Shape::RoundedRect);
   Texture2D target(256, 256, Color32(20, 20, 20, 255));
   RenderContext ctx(target);
   const Rect local{-32, -32, 64, 64};
@@ -169,11 +171,7 @@ static void BM_DrawSprite_Paired(benchmark::State& state) {
     ratios.push_back((turnedTime / static_cast<double>(p1 - p0)) / (plainTime / static_cast<double>(p2 - p1)));
     state.SetIterationTime(turnedTime / kDraws);
   }
-  std::sort(ratios.begin(), ratios.end());
-  if (!ratios.empty()) {
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_p90"] = ratios[ratios.size() * 9 / 10];
-  }
+  ReportSpread(state, ratios, "ratio");
   detail::SetResampleCacheEnabled(true);
 }
 BENCHMARK(BM_DrawSprite_Paired)->UseManualTime()->Unit(benchmark::kMicrosecond);

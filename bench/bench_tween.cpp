@@ -3,10 +3,8 @@
 // as a plain loop over the same targets.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +14,8 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/Tweens.h"
+
+#include "Spread.h"
 
 namespace {
 
@@ -103,14 +103,6 @@ void BM_FloatTweens_Bare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FloatTweens_Bare)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-
-// The median over many rounds of a measure, and its 90th percentile.
-void ReportSpread(benchmark::State& state, std::vector<double> v, const char* name) {
-  if (v.empty()) return;
-  std::sort(v.begin(), v.end());
-  state.counters[std::string(name) + "_median"] = v[v.size() / 2];
-  state.counters[std::string(name) + "_p90"] = v[v.size() * 9 / 10];
-}
 
 // BM_FloatTweens against BM_FloatTweens_Bare in one process: each
 // iteration runs 20 tween frames, then 20 frames of the bare loop over as
