@@ -13,6 +13,12 @@ namespace engine::detail {
 
 namespace {
 
+// The kind bits of a block map word for a block that is not one colour
+// (its number sits above them), and the word after the map when its mixed
+// blocks carry no numbers.
+constexpr uint32_t kSoftBlock = 1, kOpaqueBlock = 2, kKindBits = 3;
+constexpr uint32_t kUnnumbered = 0xFFFFFFFFu;
+
 // Interval of t (as [lo, hi)) where 0 <= a + k*t < 1.
 inline void UnitInterval(float a, float k, float& lo, float& hi) {
   if (std::fabs(k) < 1e-12f) {
@@ -425,13 +431,50 @@ SPAN_TARGET512 void Fetch512(const Consts512& k, __m512i ux, __m512i uy, __m512i
   Pairs512(k.texels, offB, t01, t11);
 }
 
-// Sixteen filtered pixels at the 16.16 texel coordinates (ux, uy), untinted.
-SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
+// The four texels of the blocks numbered at[r], at[4 + r], at[8 + r] and
+// at[12 + r], one block per 128-bit lane.
+SPAN_TARGET512 __m512i BlockRow512(const int* blocks, const uint32_t* at, int r) {
+  const auto block = [blocks, at](int j) {
+    return reinterpret_cast<const __m128i*>(blocks + size_t{at[j]} * 4);
+  };
+  __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(block(r)));
+  v = _mm512_inserti32x4(v, _mm_loadu_si128(block(4 + r)), 1);
+  v = _mm512_inserti32x4(v, _mm_loadu_si128(block(8 + r)), 2);
+  return _mm512_inserti32x4(v, _mm_loadu_si128(block(12 + r)), 3);
+}
+
+// The four texels of sixteen samples from the texel blocks of a block map:
+// `word` holds each block's number (above its two kind bits), `weights`
+// the 8-bit weights of the second column (low half) and row (high half) as
+// Axis512 gives them. Each block keeps its texels in the order t00, t10,
+// t01, t11. Where the second row has no weight Fetch512 reads the first one
+// twice; the block's own second row mixes to the same pixel (no weight
+// reaches it, and an unweighted row that is not opaque only sends the pixel
+// through the alpha-weighted mix, which gives what the opaque mix does).
+SPAN_TARGET512 void FetchBlocks512(const int* blocks, __m512i word, __m512i weights, __m512i& t00, __m512i& t10,
+                                   __m512i& t01, __m512i& t11, __m512i& wx, __m512i& wy) {
+  alignas(64) uint32_t at[16];
+  _mm512_store_si512(at, _mm512_srli_epi32(word, 2));
+  // Row r holds the blocks of pixels r, 4 + r, 8 + r and 12 + r, so that
+  // transposing the four texels of each 128-bit lane puts them in pixel
+  // order.
+  const __m512i r0 = BlockRow512(blocks, at, 0), r1 = BlockRow512(blocks, at, 1);
+  const __m512i r2 = BlockRow512(blocks, at, 2), r3 = BlockRow512(blocks, at, 3);
+  const __m512i a = _mm512_unpacklo_epi32(r0, r1), b = _mm512_unpackhi_epi32(r0, r1);
+  const __m512i c = _mm512_unpacklo_epi32(r2, r3), d = _mm512_unpackhi_epi32(r2, r3);
+  t00 = _mm512_unpacklo_epi64(a, c);
+  t10 = _mm512_unpackhi_epi64(a, c);
+  t01 = _mm512_unpacklo_epi64(b, d);
+  t11 = _mm512_unpackhi_epi64(b, d);
+  wx = _mm512_and_si512(weights, _mm512_set1_epi32(0xFFFF));
+  wy = _mm512_srli_epi32(weights, 16);
+}
+
+// Sixteen filtered pixels from their four texels and weights, untinted.
+SPAN_TARGET512 __m512i Mix512(__m512i t00, __m512i t10, __m512i t01, __m512i t11, __m512i wx, __m512i wy) {
   const __m512i one = _mm512_set1_epi32(1);
   const __m512i zero = _mm512_setzero_si512(), k255 = _mm512_set1_epi32(255), k256 = _mm512_set1_epi32(256);
   const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xff000000u)), ones = _mm512_set1_epi32(-1);
-  __m512i t00, t10, t01, t11, wx, wy;
-  Fetch512(k, ux, uy, t00, t10, t01, t11, wx, wy);
   const __mmask16 same4 =
       _mm512_cmpeq_epi32_mask(t00, t10) & _mm512_cmpeq_epi32_mask(t00, t01) & _mm512_cmpeq_epi32_mask(t00, t11);
   const __mmask16 clear4 =
@@ -473,6 +516,13 @@ SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
   return _mm512_maskz_mov_epi32(static_cast<__mmask16>(~clear), px);
 }
 
+// Sixteen filtered pixels at the 16.16 texel coordinates (ux, uy), untinted.
+SPAN_TARGET512 __m512i Filter512(const Consts512& k, __m512i ux, __m512i uy) {
+  __m512i t00, t10, t01, t11, wx, wy;
+  Fetch512(k, ux, uy, t00, t10, t01, t11, wx, wy);
+  return Mix512(t00, t10, t01, t11, wx, wy);
+}
+
 // Filter512 where every used texel is opaque: the rows-then-columns mix
 // alone, which is what Filter512 gives there.
 SPAN_TARGET512 __m512i FilterOpaque512(const Consts512& k, __m512i ux, __m512i uy) {
@@ -506,7 +556,8 @@ __attribute__((target("avx512f,avx512bw"))) void SpanAvx512(const BilinearSource
   }
 }
 
-// The block map of a source (see BuildBlockMap), sixteen texels per step.
+// The block map of a source (see BuildBlockMap) before its mixed blocks are
+// numbered, sixteen texels per step.
 __attribute__((target("avx512f,avx512bw"))) void BlocksAvx512(const BilinearSource& src, uint32_t* map) {
   const int* texels = reinterpret_cast<const int*>(src.texels);
   const int W = src.width, H = src.height, mw = src.maxX - src.minX + 1;
@@ -531,12 +582,17 @@ __attribute__((target("avx512f,avx512bw"))) void BlocksAvx512(const BilinearSour
           _mm512_testn_epi32_mask(_mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d)), alpha);
       const __mmask16 opaque = _mm512_cmpeq_epi32_mask(
           _mm512_and_si512(_mm512_and_si512(_mm512_and_si512(a, b), _mm512_and_si512(c, d)), alpha), alpha);
-      __m512i word = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~clear), _mm512_set1_epi32(1));
-      word = _mm512_mask_mov_epi32(word, opaque, _mm512_set1_epi32(2));
+      __m512i word = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~clear), _mm512_set1_epi32(kSoftBlock));
+      word = _mm512_mask_mov_epi32(word, opaque, _mm512_set1_epi32(kOpaqueBlock));
       word = _mm512_mask_mov_epi32(word, solid, a);
       _mm512_mask_storeu_epi32(dst + (x - src.minX), in, word);
     }
   }
+}
+
+// A column x and row y in the low and the high 16-bit half of every lane.
+SPAN_TARGET512 __m512i Pair512(int x, int y) {
+  return _mm512_set1_epi32(static_cast<int>((static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFFu)));
 }
 
 // Source-over of sixteen straight-alpha colours onto opaque pixels, as
@@ -611,14 +667,30 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   const __m512i stepX = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsx) * 16u));
   const __m512i stepY = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsy) * 16u));
   const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1), two = _mm512_set1_epi32(2);
-  const __m512i k16 = _mm512_set1_epi32(16);
-  const __m512i mapMinX = _mm512_set1_epi32(src.minX), mapMinY = _mm512_set1_epi32(src.minY);
-  const __m512i mapWidth = _mm512_set1_epi32(src.maxX - src.minX + 1);
+  const __m512i kindBits = _mm512_set1_epi32(static_cast<int>(kKindBits));
+  const __m512i solidWord = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+  const size_t cells = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
+  // With numbered blocks the queues hold each pixel's block word and
+  // weights instead of its coordinates, and the filters read the block's
+  // texels kept after the map.
+  const bool numbered = map[cells] != kUnnumbered;
+  const uint8_t* reach = reinterpret_cast<const uint8_t*>(map + cells + 1 + (numbered ? 4 * size_t{map[cells]} : 0));
+  const int64_t most = std::max<int64_t>(std::abs(static_cast<int64_t>(dsx)), std::abs(static_cast<int64_t>(dsy)));
+  // How far apart, in blocks, the first and the last sample of sixteen can
+  // be: where the reaches of both add up to more, every sample between keeps
+  // their word and the map need not be gathered.
+  const int span = static_cast<int>(std::min<int64_t>(600, (15 * most + 65535) >> 16));
+  const int* blocks = reinterpret_cast<const int*>(map + cells + 1);
+  const int mapWidth = src.maxX - src.minX + 1;
+  const __m512i low = Pair512(src.minX, src.minY), high = Pair512(src.maxX, src.maxY);
+  const __m512i highLess1 = Pair512(src.maxX - 1, src.maxY - 1), cellOf = Pair512(1, mapWidth);
+  const __m512i firstCell = _mm512_set1_epi32(src.minX + src.minY * mapWidth);
   __m512i tints = _mm512_setzero_si512();
   if constexpr (Tinted) tints = Tints512(tint);
   // Two queues, of pixels in blocks of four opaque texels (mixed without
-  // weighing alpha) and of the others; each holds x coordinates, y
-  // coordinates and target offsets, `part` entries apart.
+  // weighing alpha) and of the others; each holds x coordinates (or block
+  // words), y coordinates (or weights) and target offsets, `part` entries
+  // apart.
   int32_t* qx[2] = {queue, queue + 3 * part};
   int32_t* qy[2] = {queue + part, queue + 4 * part};
   int32_t* qo[2] = {queue + 2 * part, queue + 5 * part};
@@ -631,38 +703,62 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
     uint32_t* o = dst + rowStart;
     __m512i ux = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sx), laneX);
     __m512i uy = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sy), laneY);
-    __m512i place = _mm512_add_epi32(_mm512_set1_epi32(rowStart), lane);
     for (int i = 0; i < n; i += 16) {
       const __mmask16 valid = i + 16 <= n ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
-      __m512i x0, y0, wx, wy;
-      Axis512(_mm512_srai_epi32(_mm512_sub_epi32(ux, half), 8), k.minX, k.maxX, x0, wx);
-      Axis512(_mm512_srai_epi32(_mm512_sub_epi32(uy, half), 8), k.minY, k.maxY, y0, wy);
-      const __m512i cell =
-          _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(y0, mapMinY), mapWidth), _mm512_sub_epi32(x0, mapMinX));
-      const __m512i word = _mm512_mask_i32gather_epi32(one, valid, cell, reinterpret_cast<const int*>(map), 4);
+      // The texel a sample starts from is the high half of its coordinate
+      // less half a texel: column and row go in the two 16-bit halves of a
+      // lane, are clamped there and give the map cell in one multiply-add.
+      const __m512i fx = _mm512_sub_epi32(ux, half), fy = _mm512_sub_epi32(uy, half);
+      const __m512i texel = _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 16), fy);
+      const __m512i at = _mm512_min_epi16(_mm512_max_epi16(texel, low), high);
+      const __m512i cell = _mm512_sub_epi32(_mm512_madd_epi16(at, cellOf), firstCell);
+      const uint32_t c0 = static_cast<uint32_t>(_mm512_cvtsi512_si32(cell));
+      const uint32_t c1 = static_cast<uint32_t>(_mm512_cvtsi512_si32(
+          _mm512_permutexvar_epi32(_mm512_set1_epi32(std::min(n - i, 16) - 1), cell)));
+      __m512i word;
+      if (reach[c0] + reach[c1] > span && map[c0] == map[c1])
+        word = _mm512_set1_epi32(static_cast<int>(map[c0]));
+      else
+        word = _mm512_mask_i32gather_epi32(one, valid, cell, reinterpret_cast<const int*>(map), 4);
       const __mmask16 uniform =
-          valid & _mm512_cmpneq_epi32_mask(word, one) & _mm512_cmpneq_epi32_mask(word, two);
-      __m512i px = word;
-      if constexpr (Tinted) px = TintPacked512(px, tints);
-      drawn += static_cast<uint64_t>(Put512<false>(o + i, place, px, uniform));
+          valid & (_mm512_cmpge_epu32_mask(word, solidWord) | _mm512_testn_epi32_mask(word, word));
+      if constexpr (Tinted) {
+        drawn += static_cast<uint64_t>(Put512<false>(o + i, _mm512_setzero_si512(), TintPacked512(word, tints), uniform));
+      } else {
+        // Uniform words are one opaque colour or clear.
+        const __mmask16 solid = _mm512_mask_test_epi32_mask(uniform, word, word);
+        _mm512_mask_storeu_epi32(o + i, solid, word);
+        drawn += static_cast<uint64_t>(__builtin_popcount(solid));
+      }
       const __mmask16 rest = valid & static_cast<__mmask16>(~uniform);
       if (rest) {
+        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_and_si512(word, kindBits), two);
+        const __mmask16 kind[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
+        __m512i first = ux, second = uy;
+        if (numbered) {
+          // The weights of the second column and row, none past the
+          // source's edges (as Axis512 gives them).
+          const __mmask32 out = _mm512_cmpgt_epi16_mask(low, texel) | _mm512_cmpgt_epi16_mask(texel, highLess1);
+          const __m512i fractions =
+              _mm512_and_si512(_mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 8), _mm512_slli_epi32(fy, 8)),
+                               _mm512_set1_epi32(0x00FF00FF));
+          first = word;
+          second = _mm512_maskz_mov_epi16(static_cast<__mmask32>(~out), fractions);
+        }
+        const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(rowStart + i), lane);
         // Compressed in registers, then stored whole (each queue has room
         // for sixteen more): compressing stores are slow on some
         // processors.
-        const __mmask16 opaque = rest & _mm512_cmpeq_epi32_mask(word, two);
-        const __mmask16 kinds[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
         for (int q = 0; q < 2; ++q) {
-          if (!kinds[q]) continue;
-          _mm512_storeu_si512(qx[q] + queued[q], _mm512_maskz_compress_epi32(kinds[q], ux));
-          _mm512_storeu_si512(qy[q] + queued[q], _mm512_maskz_compress_epi32(kinds[q], uy));
-          _mm512_storeu_si512(qo[q] + queued[q], _mm512_maskz_compress_epi32(kinds[q], place));
-          queued[q] += __builtin_popcount(kinds[q]);
+          if (!kind[q]) continue;
+          _mm512_storeu_si512(qx[q] + queued[q], _mm512_maskz_compress_epi32(kind[q], first));
+          _mm512_storeu_si512(qy[q] + queued[q], _mm512_maskz_compress_epi32(kind[q], second));
+          _mm512_storeu_si512(qo[q] + queued[q], _mm512_maskz_compress_epi32(kind[q], place));
+          queued[q] += __builtin_popcount(kind[q]);
         }
       }
       ux = _mm512_add_epi32(ux, stepX);
       uy = _mm512_add_epi32(uy, stepY);
-      place = _mm512_add_epi32(place, k16);
     }
   }
   // Every queued pixel is filtered first (its colour replaces its x
@@ -676,8 +772,15 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   for (int q = 0; q < 2; ++q)
     for (int j = 0; j < queued[q]; j += 16) {
       const __mmask16 valid = lanes(queued[q], j);
-      const __m512i ux = _mm512_maskz_loadu_epi32(valid, qx[q] + j), uy = _mm512_maskz_loadu_epi32(valid, qy[q] + j);
-      __m512i px = q == 0 ? FilterOpaque512(k, ux, uy) : Filter512(k, ux, uy);
+      const __m512i a = _mm512_maskz_loadu_epi32(valid, qx[q] + j), b = _mm512_maskz_loadu_epi32(valid, qy[q] + j);
+      __m512i px;
+      if (numbered) {
+        __m512i t00, t10, t01, t11, wx, wy;
+        FetchBlocks512(blocks, a, b, t00, t10, t01, t11, wx, wy);
+        px = q == 0 ? MixOpaque512(t00, t10, t01, t11, wx, wy) : Mix512(t00, t10, t01, t11, wx, wy);
+      } else {
+        px = q == 0 ? FilterOpaque512(k, a, b) : Filter512(k, a, b);
+      }
       if constexpr (Tinted) px = TintPacked512(px, tints);
       _mm512_storeu_si512(qx[q] + j, px);
     }
@@ -733,26 +836,113 @@ SpanSamplerKind ActiveSpanSampler() {
 
 bool SpanRowsHandle(const BilinearSource& src) {
 #if ENGINE_SPAN_AVX2
+  // Texel columns and rows are worked on as 16-bit numbers.
   return ActiveSpanSampler() == SpanSamplerKind::Best && g_HasAvx512 && src.width >= 2 && src.height >= 1 &&
-         static_cast<int64_t>(src.width) * src.height < (int64_t{1} << 30);
+         src.width <= 16384 && src.height <= 16384;
 #else
   (void)src;
   return false;
 #endif
 }
 
+namespace {
+
+// Numbers the blocks that are not one colour and keeps their four texels
+// after the map, unless they are more than half of the blocks (the texels
+// would take more room than they spare reading).
+void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t n) {
+  size_t mixed = 0;
+  for (size_t i = 0; i < n; ++i) mixed += map[i] == kSoftBlock || map[i] == kOpaqueBlock;
+  if (mixed > n / 2) {
+    map.resize(n + 1);
+    map[n] = kUnnumbered;
+    return;
+  }
+  map.resize(n + 1 + 4 * mixed);
+  map[n] = static_cast<uint32_t>(mixed);
+  const int W = src.width, H = src.height, mw = src.maxX - src.minX + 1;
+  auto texel = [&](int x, int y) { return src.texels[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W) + x]; };
+  uint32_t* out = map.data() + n + 1;
+  uint32_t number = 0;
+  for (int y = src.minY; y <= src.maxY; ++y)
+    for (int x = src.minX; x <= src.maxX; ++x) {
+      uint32_t& word = map[static_cast<size_t>(y - src.minY) * static_cast<size_t>(mw) + static_cast<size_t>(x - src.minX)];
+      if (word != kSoftBlock && word != kOpaqueBlock) continue;
+      // Neighbours past the texture's edge are the edge texels.
+      const int x1 = std::min(x + 1, W - 1), y1 = std::min(y + 1, H - 1);
+      out[0] = texel(x, y);
+      out[1] = texel(x1, y);
+      out[2] = texel(x, y1);
+      out[3] = texel(x1, y1);
+      out += 4;
+      word |= number++ << 2;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The reach of every block (see BuildBlockMap): 0 next to a different word,
+// else one more than the nearest such block's, counting diagonal steps as
+// one. Two passes, each taking a row from the row before it (three
+// neighbours, a loop the compiler widens) and then along the row.
+void BuildReach(int mw, int mh, const uint32_t* words, uint8_t* reach) {
+  const size_t w = static_cast<size_t>(mw);
+  // Blocks next to a different word: compare each pair of neighbours once
+  // per direction (right, up, up-right, up-left) and mark both.
+  std::fill_n(reach, w * static_cast<size_t>(mh), uint8_t{255});
+  for (int y = 0; y < mh; ++y) {
+    const uint32_t* row = words + static_cast<size_t>(y) * w;
+    uint8_t* out = reach + static_cast<size_t>(y) * w;
+    for (int x = 0; x + 1 < mw; ++x)
+      if (row[x] != row[x + 1]) out[x] = out[x + 1] = 0;
+    if (y + 1 == mh) continue;
+    const uint32_t* up = row + w;
+    uint8_t* outUp = out + w;
+    for (int x = 0; x < mw; ++x) {
+      if (row[x] != up[x]) out[x] = outUp[x] = 0;
+      if (x + 1 < mw && row[x] != up[x + 1]) out[x] = outUp[x + 1] = 0;
+      if (x > 0 && row[x] != up[x - 1]) out[x] = outUp[x - 1] = 0;
+    }
+  }
+  const auto fromRow = [w](uint8_t* row, const uint8_t* near) {
+    for (size_t x = 0; x < w; ++x) {
+      int m = near[x];
+      if (x > 0) m = std::min<int>(m, near[x - 1]);
+      if (x + 1 < w) m = std::min<int>(m, near[x + 1]);
+      row[x] = static_cast<uint8_t>(std::min(static_cast<int>(row[x]), m + 1));
+    }
+  };
+  for (int y = 0; y < mh; ++y) {
+    uint8_t* row = reach + static_cast<size_t>(y) * w;
+    if (y > 0) fromRow(row, row - w);
+    for (size_t x = 1; x < w; ++x) row[x] = static_cast<uint8_t>(std::min<int>(row[x], row[x - 1] + 1));
+  }
+  for (int y = mh - 1; y >= 0; --y) {
+    uint8_t* row = reach + static_cast<size_t>(y) * w;
+    if (y + 1 < mh) fromRow(row, row + w);
+    for (size_t x = w - 1; x-- > 0;) row[x] = static_cast<uint8_t>(std::min<int>(row[x], row[x + 1] + 1));
+  }
+}
+
+}  // namespace
+
 void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map) {
-  // The map only grows: regrowing it after a smaller draw would clear the
-  // whole area again on every draw.
   const size_t n = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
-  if (map.size() < n) map.resize(n);
+  map.resize(n);
 #if ENGINE_SPAN_AVX2
   if (g_HasAvx512) {
     BlocksAvx512(src, map.data());
+    NumberBlocks(src, map, n);
+    const size_t end = map.size();
+    map.resize(end + (n + 3) / 4);
+    BuildReach(src.maxX - src.minX + 1, src.maxY - src.minY + 1, map.data(), reinterpret_cast<uint8_t*>(map.data() + end));
     return;
   }
 #endif
   std::fill_n(map.begin(), n, 0u);
+  map.push_back(kUnnumbered);
 }
 
 uint64_t SampleBilinearRows(const BilinearSource& src, const std::vector<uint32_t>& map, const RowSpan* rows,

@@ -73,14 +73,20 @@ void SampleBilinearSpan(const BilinearSource& src, int32_t sx, int32_t sy, int32
                         const uint32_t* tint, uint32_t* out);
 
 // Whole quads at once (AVX-512 only, and only when the sampler is not
-// limited): true when SampleBilinearRows can draw this source.
+// limited, textures up to 16384 texels a side): true when
+// SampleBilinearRows can draw this source.
 bool SpanRowsHandle(const BilinearSource& src);
 // One word per 2x2 texel block of the source rectangle, (x, y) the block's
 // bottom-left texel at map[(y - minY) * (maxX - minX + 1) + (x - minX)]
 // (neighbours past the texture's edge are the edge texels): the texel when
-// the four are one opaque colour, 0 when the four are clear, 2 when the four
-// are opaque, else 1.
-// Where a block is uniform, every sample in it is that word.
+// the four are one opaque colour, 0 when the four are clear; else two kind
+// bits, 2 when the four are opaque and 1 otherwise, under the block's number
+// (word >> 2). Where a block is uniform, every sample in it is that word.
+// After the n words of the map: the count m of numbered blocks (all 0xFFFF
+// FFFF when there are more than n / 2 of them, and then every number is 0),
+// the four texels of each numbered block in order (t00, t10, t01, t11, m * 4
+// words), and one byte per block, its reach: every block within that many
+// blocks of it, along both axes at once, has its word.
 void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map);
 // Draws a whole quad: the filtered pixels of every row (row r's span of
 // `rows`, its pixels from dst + r * stride + x0) blended source-over into

@@ -37,6 +37,23 @@ Texture2D PatchyTexture(int w, int h, uint32_t seed) {
   return t;
 }
 
+// Large flat areas: two opaque colours meeting along a soft seam, a soft
+// rim, clear corners and a one-texel line, so that few texel blocks are
+// mixed and whole groups of pixels lie in one colour.
+Texture2D FlatTexture(int w, int h) {
+  Texture2D t(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Color32 c = x < w / 2 ? Color32{200, 60, 40, 255} : Color32{30, 90, 220, 255};
+      if (x == w / 2) c = {120, 80, 130, 255};  // the seam between the two
+      if (y == h / 3) c = {250, 250, 250, 255};  // a line across
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) c.a = 128;  // soft rim
+      if (x + y < 6 || (w - 1 - x) + (h - 1 - y) < 6) c = {0, 0, 0, 0};  // clear corners
+      t.SetPixel32(x, y, c);
+    }
+  return t;
+}
+
 class SpanSamplers : public ::testing::Test {
  protected:
   void TearDown() override { detail::LimitSpanSampler(detail::SpanSamplerKind::Best); }
@@ -47,7 +64,7 @@ class SpanSamplers : public ::testing::Test {
 // rectangle ending at the texture's last column and row, and quads too small
 // for the texture's block map.
 TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
-  const Texture2D tex = PatchyTexture(41, 29, 7);
+  const Texture2D textures[] = {PatchyTexture(41, 29, 7), FlatTexture(70, 52)};
   struct Case {
     const char* name;
     Matrix2D m;
@@ -72,30 +89,33 @@ TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
   };
   const detail::SpanSamplerKind kinds[] = {detail::SpanSamplerKind::Best, detail::SpanSamplerKind::Avx2,
                                            detail::SpanSamplerKind::PerPixel};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::vector<Color32>> out;
-    std::vector<uint64_t> counts;
-    for (detail::SpanSamplerKind k : kinds) {
-      detail::LimitSpanSampler(k);
-      Texture2D target(130, 120, c.background);
-      if (c.striped)
-        for (int y = 0; y < target.height(); ++y)
-          for (int x = 0; x < target.width(); x += 3) target.SetPixel32(x, y, {90, 60, 30, 120});
-      RenderContext ctx(target);
-      DrawOptions opt;
-      opt.tint = c.tint;
-      ctx.DrawTexture(tex, c.src, c.m, {0, 0, 41, 29}, opt);
-      out.push_back(target.pixels());
-      counts.push_back(ctx.pixelsDrawn());
-    }
-    EXPECT_GT(counts[0], 300u);
-    for (size_t k = 1; k < out.size(); ++k) {
-      SCOPED_TRACE(k == 1 ? "AVX2" : "per pixel");
-      EXPECT_EQ(counts[k], counts[0]);
-      size_t differing = 0;
-      for (size_t i = 0; i < out[0].size(); ++i) differing += out[k][i] == out[0][i] ? 0 : 1;
-      EXPECT_EQ(differing, 0u);
+  for (const Texture2D& tex : textures) {
+    SCOPED_TRACE(tex.width() == 41 ? "patchy texture" : "flat texture");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::vector<Color32>> out;
+      std::vector<uint64_t> counts;
+      for (detail::SpanSamplerKind k : kinds) {
+        detail::LimitSpanSampler(k);
+        Texture2D target(130, 120, c.background);
+        if (c.striped)
+          for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); x += 3) target.SetPixel32(x, y, {90, 60, 30, 120});
+        RenderContext ctx(target);
+        DrawOptions opt;
+        opt.tint = c.tint;
+        ctx.DrawTexture(tex, c.src, c.m, {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}, opt);
+        out.push_back(target.pixels());
+        counts.push_back(ctx.pixelsDrawn());
+      }
+      EXPECT_GT(counts[0], 300u);
+      for (size_t k = 1; k < out.size(); ++k) {
+        SCOPED_TRACE(k == 1 ? "AVX2" : "per pixel");
+        EXPECT_EQ(counts[k], counts[0]);
+        size_t differing = 0;
+        for (size_t i = 0; i < out[0].size(); ++i) differing += out[k][i] == out[0][i] ? 0 : 1;
+        EXPECT_EQ(differing, 0u);
+      }
     }
   }
 }
@@ -147,3 +167,65 @@ TEST(SpanRows, BatchedSetupMatchesRowByRow) {
 }
 
 }  // namespace
+
+// The block map of a mostly flat texture numbers its mixed blocks and keeps
+// their texels; every block within a block's reach has its word, and the
+// flat areas reach far. A texture of noise numbers none.
+TEST(SpanRows, BlockMapKeepsMixedTexelsAndReaches) {
+  if (!detail::SpanRowsHandle({nullptr, 2, 2, 0, 1, 0, 1})) GTEST_SKIP() << "no whole-quad sampler here";
+  const Texture2D flat = FlatTexture(70, 52);
+  const auto* texels = reinterpret_cast<const uint32_t*>(flat.pixels().data());
+  const int W = flat.width(), H = flat.height();
+  const detail::BilinearSource src{texels, W, H, 3, W - 1, 0, H - 2};
+  std::vector<uint32_t> map;
+  detail::BuildBlockMap(src, map);
+  const int mw = src.maxX - src.minX + 1, mh = src.maxY - src.minY + 1;
+  const size_t n = static_cast<size_t>(mw) * static_cast<size_t>(mh);
+  ASSERT_GT(map.size(), n);
+  const uint32_t numbered = map[n];
+  ASSERT_NE(numbered, 0xFFFFFFFFu);
+  ASSERT_GT(numbered, 0u);
+  ASSERT_GE(map.size(), n + 1 + 4 * size_t{numbered} + (n + 3) / 4);
+  auto texel = [&](int x, int y) {
+    return texels[static_cast<size_t>(H - 1 - std::min(y, H - 1)) * W + std::min(x, W - 1)];
+  };
+  const uint8_t* reach = reinterpret_cast<const uint8_t*>(map.data() + n + 1 + 4 * size_t{numbered});
+  uint32_t seen = 0;
+  int farthest = 0;
+  for (int y = 0; y < mh; ++y)
+    for (int x = 0; x < mw; ++x) {
+      const uint32_t word = map[static_cast<size_t>(y) * mw + x];
+      const int tx = x + src.minX, ty = y + src.minY;
+      const uint32_t four[4] = {texel(tx, ty), texel(tx + 1, ty), texel(tx, ty + 1), texel(tx + 1, ty + 1)};
+      const bool one = four[0] == four[1] && four[0] == four[2] && four[0] == four[3];
+      if (one && (four[0] >> 24 == 255 || four[0] >> 24 == 0)) {
+        EXPECT_EQ(word, four[0] >> 24 == 0 ? 0u : four[0]) << x << "," << y;
+      } else if (!(four[0] >> 24 == 0 && four[1] >> 24 == 0 && four[2] >> 24 == 0 && four[3] >> 24 == 0)) {
+        const uint32_t number = word >> 2;
+        ASSERT_LT(number, numbered);
+        const bool opaque = (four[0] & four[1] & four[2] & four[3]) >> 24 == 255;
+        EXPECT_EQ(word & 3, opaque ? 2u : 1u) << x << "," << y;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(map[n + 1 + 4 * number + k], four[k]) << x << "," << y << " texel " << k;
+        ++seen;
+      }
+      const int r = reach[static_cast<size_t>(y) * mw + x];
+      farthest = std::max(farthest, r);
+      for (int ny = std::max(0, y - r); ny <= std::min(mh - 1, y + r); ++ny)
+        for (int nx = std::max(0, x - r); nx <= std::min(mw - 1, x + r); ++nx)
+          ASSERT_EQ(map[static_cast<size_t>(ny) * mw + nx], word) << "reach " << r << " of " << x << "," << y;
+    }
+  EXPECT_EQ(seen, numbered);
+  EXPECT_GE(farthest, 8);
+
+  Texture2D noise(40, 30);
+  Lcg rng{5};
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      noise.SetPixel32(x, y, {static_cast<uint8_t>(rng.Next()), static_cast<uint8_t>(rng.Next()), 7, 255});
+  const detail::BilinearSource all{reinterpret_cast<const uint32_t*>(noise.pixels().data()), 40, 30, 0, 39, 0, 29};
+  detail::BuildBlockMap(all, map);
+  EXPECT_EQ(map[40 * 30], 0xFFFFFFFFu);
+  // Opaque noise: every block is mixed and unnumbered, but the top right
+  // one, whose neighbours past the edge are itself.
+  for (size_t i = 0; i + 1 < 40 * 30; ++i) ASSERT_EQ(map[i], 2u) << i;
+}
