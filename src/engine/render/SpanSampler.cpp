@@ -437,7 +437,7 @@ SPAN_TARGET512 __m512i BlockRow512(const int* blocks, const uint32_t* at, int r)
   const auto block = [blocks, at](int j) {
     return reinterpret_cast<const __m128i*>(blocks + size_t{at[j]} * 4);
   };
-  __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(block(r)));
+  __m512i v = _mm512_zextsi128_si512(_mm_loadu_si128(block(r)));
   v = _mm512_inserti32x4(v, _mm_loadu_si128(block(4 + r)), 1);
   v = _mm512_inserti32x4(v, _mm_loadu_si128(block(8 + r)), 2);
   return _mm512_inserti32x4(v, _mm_loadu_si128(block(12 + r)), 3);
