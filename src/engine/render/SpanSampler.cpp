@@ -557,8 +557,9 @@ __attribute__((target("avx512f,avx512bw"))) void SpanAvx512(const BilinearSource
 }
 
 // The block map of a source (see BuildBlockMap) before its mixed blocks are
-// numbered, sixteen texels per step.
-__attribute__((target("avx512f,avx512bw"))) void BlocksAvx512(const BilinearSource& src, uint32_t* map) {
+// numbered, sixteen texels per step. Answers how many blocks are mixed.
+__attribute__((target("avx512f,avx512bw"))) size_t BlocksAvx512(const BilinearSource& src, uint32_t* map) {
+  size_t mixed = 0;
   const int* texels = reinterpret_cast<const int*>(src.texels);
   const int W = src.width, H = src.height, mw = src.maxX - src.minX + 1;
   const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xff000000u));
@@ -586,8 +587,10 @@ __attribute__((target("avx512f,avx512bw"))) void BlocksAvx512(const BilinearSour
       word = _mm512_mask_mov_epi32(word, opaque, _mm512_set1_epi32(kOpaqueBlock));
       word = _mm512_mask_mov_epi32(word, solid, a);
       _mm512_mask_storeu_epi32(dst + (x - src.minX), in, word);
+      mixed += static_cast<size_t>(__builtin_popcount(in & static_cast<__mmask16>(~(solid | clear))));
     }
   }
+  return mixed;
 }
 
 // A column x and row y in the low and the high 16-bit half of every lane.
@@ -845,14 +848,19 @@ bool SpanRowsHandle(const BilinearSource& src) {
 #endif
 }
 
+#if ENGINE_SPAN_AVX2
 namespace {
+
+// True when one of the sixteen words is kSoftBlock or kOpaqueBlock.
+__attribute__((target("avx512f"))) bool AnyMixed16(const uint32_t* words) {
+  const __m512i w = _mm512_sub_epi32(_mm512_loadu_si512(words), _mm512_set1_epi32(1));
+  return _mm512_cmple_epu32_mask(w, _mm512_set1_epi32(1)) != 0;
+}
 
 // Numbers the blocks that are not one colour and keeps their four texels
 // after the map, unless they are more than half of the blocks (the texels
 // would take more room than they spare reading).
-void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t n) {
-  size_t mixed = 0;
-  for (size_t i = 0; i < n; ++i) mixed += map[i] == kSoftBlock || map[i] == kOpaqueBlock;
+void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t n, size_t mixed) {
   if (mixed > n / 2) {
     map.resize(n + 1);
     map[n] = kUnnumbered;
@@ -862,12 +870,19 @@ void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t 
   map[n] = static_cast<uint32_t>(mixed);
   const int W = src.width, H = src.height, mw = src.maxX - src.minX + 1;
   auto texel = [&](int x, int y) { return src.texels[static_cast<size_t>(H - 1 - y) * static_cast<size_t>(W) + x]; };
-  uint32_t* out = map.data() + n + 1;
+  uint32_t* const words = map.data();
+  uint32_t* out = words + n + 1;
   uint32_t number = 0;
-  for (int y = src.minY; y <= src.maxY; ++y)
+  for (int y = src.minY; y <= src.maxY; ++y) {
+    uint32_t* row = words + static_cast<size_t>(y - src.minY) * static_cast<size_t>(mw);
     for (int x = src.minX; x <= src.maxX; ++x) {
-      uint32_t& word = map[static_cast<size_t>(y - src.minY) * static_cast<size_t>(mw) + static_cast<size_t>(x - src.minX)];
-      if (word != kSoftBlock && word != kOpaqueBlock) continue;
+      // Runs of sixteen words with no mixed block are passed over at once.
+      if ((x - src.minX) % 16 == 0 && x + 15 <= src.maxX && !AnyMixed16(row + (x - src.minX))) {
+        x += 15;
+        continue;
+      }
+      uint32_t& word = row[x - src.minX];
+      if (word - 1u > 1u) continue;  // neither kSoftBlock nor kOpaqueBlock
       // Neighbours past the texture's edge are the edge texels.
       const int x1 = std::min(x + 1, W - 1), y1 = std::min(y + 1, H - 1);
       out[0] = texel(x, y);
@@ -877,64 +892,125 @@ void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t 
       out += 4;
       word |= number++ << 2;
     }
+  }
 }
 
 }  // namespace
 
 namespace {
 
+// One row of reaches, each lowered to one more than its left (Forward) or
+// right neighbour's, all along the row: row[x] becomes the least row[j] + |x
+// - j| over the j on that side, a running minimum of row[j] - j (or row[j] +
+// j) taken 32 values at a time in 16-bit lanes. Rows are at most 16384
+// long, so every value fits.
+template <bool Forward>
+__attribute__((target("avx512f,avx512bw"))) void ReachAlong512(uint8_t* row, size_t w) {
+  const __m512i lane = _mm512_cvtepu8_epi16(_mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+  const __m512i none = _mm512_set1_epi16(0x7FFF);
+  __m512i carry = none;
+  const size_t chunks = (w + 31) / 32;
+  for (size_t c = 0; c < chunks; ++c) {
+    const size_t at = (Forward ? c : chunks - 1 - c) * 32;
+    const __mmask32 valid = w - at >= 32 ? ~__mmask32{0} : static_cast<__mmask32>((uint64_t{1} << (w - at)) - 1);
+    const __m512i place = _mm512_add_epi16(_mm512_set1_epi16(static_cast<int16_t>(at)), lane);
+    const __m512i value = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_maskz_loadu_epi8(valid, row + at)));
+    __m512i a = _mm512_mask_mov_epi16(none, valid, Forward ? _mm512_sub_epi16(value, place) : _mm512_add_epi16(value, place));
+    for (int step = 1; step < 32; step *= 2) {
+      // Each lane takes the minimum with the lane `step` below (above) it.
+      const __m512i from = Forward ? _mm512_sub_epi16(lane, _mm512_set1_epi16(static_cast<int16_t>(step)))
+                                   : _mm512_add_epi16(lane, _mm512_set1_epi16(static_cast<int16_t>(step)));
+      const __mmask32 has = Forward ? _mm512_cmpge_epi16_mask(lane, _mm512_set1_epi16(static_cast<int16_t>(step)))
+                                    : _mm512_cmplt_epi16_mask(lane, _mm512_set1_epi16(static_cast<int16_t>(32 - step)));
+      a = _mm512_mask_min_epi16(a, has, a, _mm512_permutexvar_epi16(from, a));
+    }
+    a = _mm512_min_epi16(a, carry);
+    carry = _mm512_permutexvar_epi16(_mm512_set1_epi16(Forward ? 31 : 0), a);
+    const __m512i out = Forward ? _mm512_add_epi16(a, place) : _mm512_sub_epi16(a, place);
+    _mm512_mask_storeu_epi8(row + at, valid, _mm512_castsi256_si512(_mm512_cvtepi16_epi8(out)));
+  }
+}
+
+// Sixteen blocks of the first pass: 0 where a word differs from one of its
+// eight neighbours, else 255 (the words at -1 and +16 are read).
+__attribute__((target("avx512f"))) void EdgesAt16(const uint32_t* row, const uint32_t* below, const uint32_t* above,
+                                                  uint8_t* out) {
+  const __m512i c = _mm512_loadu_si512(row);
+  __mmask16 differs = 0;
+  const uint32_t* const nearby[8] = {row - 1, row + 1, below - 1, below, below + 1, above - 1, above, above + 1};
+  for (const uint32_t* p : nearby) differs |= _mm512_cmpneq_epi32_mask(c, _mm512_loadu_si512(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm512_cvtepi32_epi8(_mm512_maskz_mov_epi32(static_cast<__mmask16>(~differs), _mm512_set1_epi32(255))));
+}
+
+// Sixty-four reaches lowered to one more than the least of the three above
+// or below them (the bytes at -1 and +64 of `near` are read).
+__attribute__((target("avx512f,avx512bw"))) void FromRow64(uint8_t* row, const uint8_t* near) {
+  const __m512i m = _mm512_min_epu8(_mm512_min_epu8(_mm512_loadu_si512(near - 1), _mm512_loadu_si512(near)),
+                                    _mm512_loadu_si512(near + 1));
+  _mm512_storeu_si512(row, _mm512_min_epu8(_mm512_loadu_si512(row), _mm512_adds_epu8(m, _mm512_set1_epi8(1))));
+}
+
 // The reach of every block (see BuildBlockMap): 0 next to a different word,
 // else one more than the nearest such block's, counting diagonal steps as
-// one. Two passes, each taking a row from the row before it (three
-// neighbours, a loop the compiler widens) and then along the row.
+// one, in two passes.
 void BuildReach(int mw, int mh, const uint32_t* words, uint8_t* reach) {
   const size_t w = static_cast<size_t>(mw);
-  // Blocks next to a different word: compare each pair of neighbours once
-  // per direction (right, up, up-right, up-left) and mark both.
-  std::fill_n(reach, w * static_cast<size_t>(mh), uint8_t{255});
+  // 0 next to a different word among the eight neighbours (those past the
+  // map's edges do not count), else 255. The first and last columns are
+  // done apart so that the loop between has no tests.
   for (int y = 0; y < mh; ++y) {
     const uint32_t* row = words + static_cast<size_t>(y) * w;
+    const uint32_t* below = y > 0 ? row - w : row;
+    const uint32_t* above = y + 1 < mh ? row + w : row;
     uint8_t* out = reach + static_cast<size_t>(y) * w;
-    for (int x = 0; x + 1 < mw; ++x)
-      if (row[x] != row[x + 1]) out[x] = out[x + 1] = 0;
-    if (y + 1 == mh) continue;
-    const uint32_t* up = row + w;
-    uint8_t* outUp = out + w;
-    for (int x = 0; x < mw; ++x) {
-      if (row[x] != up[x]) out[x] = outUp[x] = 0;
-      if (x + 1 < mw && row[x] != up[x + 1]) out[x] = outUp[x + 1] = 0;
-      if (x > 0 && row[x] != up[x - 1]) out[x] = outUp[x - 1] = 0;
-    }
+    const auto edge = [&](size_t x, size_t l, size_t r) {
+      const uint32_t c = row[x];
+      const bool differs = (row[l] != c) | (row[r] != c) | (below[l] != c) | (below[x] != c) | (below[r] != c) |
+                           (above[l] != c) | (above[x] != c) | (above[r] != c);
+      out[x] = differs ? 0 : 255;
+    };
+    edge(0, 0, w > 1 ? 1 : 0);
+    size_t x = 1;
+    for (; x + 16 < w; x += 16) EdgesAt16(row + x, below + x, above + x, out + x);
+    for (; x + 1 < w; ++x) edge(x, x - 1, x + 1);
+    if (w > 1) edge(w - 1, w - 2, w - 1);
   }
+  // Each pass takes a row from the row before it (three neighbours), then
+  // along the row, carrying the running value in a register.
   const auto fromRow = [w](uint8_t* row, const uint8_t* near) {
-    for (size_t x = 0; x < w; ++x) {
-      int m = near[x];
-      if (x > 0) m = std::min<int>(m, near[x - 1]);
-      if (x + 1 < w) m = std::min<int>(m, near[x + 1]);
-      row[x] = static_cast<uint8_t>(std::min(static_cast<int>(row[x]), m + 1));
-    }
+    const auto at = [&](size_t x, size_t l, size_t r) {
+      const int m = std::min<int>(std::min<int>(near[l], near[x]), near[r]) + 1;
+      row[x] = static_cast<uint8_t>(std::min<int>(row[x], m));
+    };
+    at(0, 0, w > 1 ? 1 : 0);
+    size_t x = 1;
+    for (; x + 64 < w; x += 64) FromRow64(row + x, near + x);
+    for (; x + 1 < w; ++x) at(x, x - 1, x + 1);
+    if (w > 1) at(w - 1, w - 2, w - 1);
   };
   for (int y = 0; y < mh; ++y) {
     uint8_t* row = reach + static_cast<size_t>(y) * w;
     if (y > 0) fromRow(row, row - w);
-    for (size_t x = 1; x < w; ++x) row[x] = static_cast<uint8_t>(std::min<int>(row[x], row[x - 1] + 1));
+    ReachAlong512<true>(row, w);
   }
   for (int y = mh - 1; y >= 0; --y) {
     uint8_t* row = reach + static_cast<size_t>(y) * w;
     if (y + 1 < mh) fromRow(row, row + w);
-    for (size_t x = w - 1; x-- > 0;) row[x] = static_cast<uint8_t>(std::min<int>(row[x], row[x + 1] + 1));
+    ReachAlong512<false>(row, w);
   }
 }
 
 }  // namespace
+#endif
 
 void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map) {
   const size_t n = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
   map.resize(n);
 #if ENGINE_SPAN_AVX2
   if (g_HasAvx512) {
-    BlocksAvx512(src, map.data());
-    NumberBlocks(src, map, n);
+    NumberBlocks(src, map, n, BlocksAvx512(src, map.data()));
     const size_t end = map.size();
     map.resize(end + (n + 3) / 4);
     BuildReach(src.maxX - src.minX + 1, src.maxY - src.minY + 1, map.data(), reinterpret_cast<uint8_t*>(map.data() + end));

@@ -3,8 +3,10 @@
 // the spans and texel coordinates of the row-by-row one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderContext.h"
@@ -216,6 +218,23 @@ TEST(SpanRows, BlockMapKeepsMixedTexelsAndReaches) {
     }
   EXPECT_EQ(seen, numbered);
   EXPECT_GE(farthest, 8);
+  // The reach is exactly the distance (the larger of the two axes) to the
+  // nearest block with a different neighbour, found here the long way.
+  std::vector<std::pair<int, int>> edges;
+  for (int y = 0; y < mh; ++y)
+    for (int x = 0; x < mw; ++x) {
+      bool differs = false;
+      for (int ny = std::max(0, y - 1); ny <= std::min(mh - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(mw - 1, x + 1); ++nx)
+          differs = differs || map[static_cast<size_t>(ny) * mw + nx] != map[static_cast<size_t>(y) * mw + x];
+      if (differs) edges.emplace_back(x, y);
+    }
+  for (int y = 0; y < mh; ++y)
+    for (int x = 0; x < mw; ++x) {
+      int nearest = 255;
+      for (const auto& [ex, ey] : edges) nearest = std::min(nearest, std::max(std::abs(ex - x), std::abs(ey - y)));
+      ASSERT_EQ(reach[static_cast<size_t>(y) * mw + x], nearest) << x << "," << y;
+    }
 
   Texture2D noise(40, 30);
   Lcg rng{5};
