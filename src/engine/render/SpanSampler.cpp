@@ -5,7 +5,15 @@
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// GCC 12 reports the deliberately undefined registers inside the AVX-512
+// headers (their "undefined" vectors) as (maybe) uninitialized wherever
+// their functions are inlined; the reports point into the headers, so they are
+// silenced there only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #define ENGINE_SPAN_AVX2 1
 #endif
 
