@@ -624,6 +624,14 @@ SPAN_TARGET512 __m512i OverOpaque512(__m512i s, __m512i d) {
   return _mm512_or_si512(_mm512_packus_epi16(lo, hi), _mm512_set1_epi32(static_cast<int>(0xff000000u)));
 }
 
+// The lanes `m` of `v`, packed to the front of `at`, which has room for
+// sixteen: eight-lane stores when eight do.
+SPAN_TARGET512 void Enqueue512(int32_t* at, __mmask16 m, __m512i v) {
+  const __m512i packed = _mm512_maskz_compress_epi32(m, v);
+  if (__builtin_popcount(m) <= 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm512_castsi512_si256(packed));
+  else _mm512_storeu_si512(at, packed);
+}
+
 // Blends the lanes `m` of `px` into the target: sixteen pixels from `dst`,
 // or (Scattered) the pixels dst[offs]. Answers the lanes drawn (alpha > 0).
 template <bool Scattered>
@@ -684,8 +692,16 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   // With numbered blocks the queues hold each pixel's block word and
   // weights instead of its coordinates, and the filters read the block's
   // texels kept after the map.
-  const bool numbered = map[cells] != kUnnumbered;
-  const uint8_t* reach = reinterpret_cast<const uint8_t*>(map + cells + 1 + (numbered ? 4 * size_t{map[cells]} : 0));
+  // Block numbers stay below 2^22 and target offsets, counted from the
+  // lowest row, below 2^24: the top byte of each holds a weight, and those
+  // queues keep two arrays.
+  const int64_t lowest = std::min<int64_t>(0, int64_t{nRows - 1} * stride);
+  const int64_t extent = int64_t{nRows} * std::abs(int64_t{stride});
+  const bool numbered = map[cells] != kUnnumbered && extent < (int64_t{1} << 24);
+  const __m512i placeBase = _mm512_set1_epi32(static_cast<int32_t>(lowest));
+  const __m512i low24 = _mm512_set1_epi32(0xFFFFFF);
+  const uint8_t* reach =
+      reinterpret_cast<const uint8_t*>(map + cells + 1 + (map[cells] != kUnnumbered ? 4 * size_t{map[cells]} : 0));
   const int64_t most = std::max<int64_t>(std::abs(static_cast<int64_t>(dsx)), std::abs(static_cast<int64_t>(dsy)));
   // How far apart, in blocks, the first and the last sample of sixteen can
   // be: where the reaches of both add up to more, every sample between keeps
@@ -699,9 +715,10 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   __m512i tints = _mm512_setzero_si512();
   if constexpr (Tinted) tints = Tints512(tint);
   // Two queues, of pixels in blocks of four opaque texels (mixed without
-  // weighing alpha) and of the others; each holds x coordinates (or block
-  // words), y coordinates (or weights) and target offsets, `part` entries
-  // apart.
+  // weighing alpha) and of the others, their arrays `part` entries apart:
+  // with numbered blocks each holds block words and target offsets (both
+  // carrying a weight), else x coordinates, y coordinates and target
+  // offsets.
   int32_t* qx[2] = {queue, queue + 3 * part};
   int32_t* qy[2] = {queue + part, queue + 4 * part};
   int32_t* qo[2] = {queue + 2 * part, queue + 5 * part};
@@ -745,27 +762,36 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       if (rest) {
         const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_and_si512(word, kindBits), two);
         const __mmask16 kind[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
-        __m512i first = ux, second = uy;
-        if (numbered) {
-          // The weights of the second column and row, none past the
-          // source's edges (as Axis512 gives them).
-          const __mmask32 out = _mm512_cmpgt_epi16_mask(low, texel) | _mm512_cmpgt_epi16_mask(texel, highLess1);
-          const __m512i fractions =
-              _mm512_and_si512(_mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 8), _mm512_slli_epi32(fy, 8)),
-                               _mm512_set1_epi32(0x00FF00FF));
-          first = word;
-          second = _mm512_maskz_mov_epi16(static_cast<__mmask32>(~out), fractions);
-        }
         const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(rowStart + i), lane);
         // Compressed in registers, then stored whole (each queue has room
         // for sixteen more): compressing stores are slow on some
         // processors.
-        for (int q = 0; q < 2; ++q) {
-          if (!kind[q]) continue;
-          _mm512_storeu_si512(qx[q] + queued[q], _mm512_maskz_compress_epi32(kind[q], first));
-          _mm512_storeu_si512(qy[q] + queued[q], _mm512_maskz_compress_epi32(kind[q], second));
-          _mm512_storeu_si512(qo[q] + queued[q], _mm512_maskz_compress_epi32(kind[q], place));
-          queued[q] += __builtin_popcount(kind[q]);
+        if (numbered) {
+          // The weights of the second column and row, none past the
+          // source's edges (as Axis512 gives them): the row's rides in the
+          // top byte of the block word, the column's in the target
+          // offset's.
+          const __mmask32 out = _mm512_cmpgt_epi16_mask(low, texel) | _mm512_cmpgt_epi16_mask(texel, highLess1);
+          const __m512i fractions =
+              _mm512_and_si512(_mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 8), _mm512_slli_epi32(fy, 8)),
+                               _mm512_set1_epi32(0x00FF00FF));
+          const __m512i weights = _mm512_maskz_mov_epi16(static_cast<__mmask32>(~out), fractions);
+          const __m512i first = _mm512_or_si512(word, _mm512_slli_epi32(_mm512_srli_epi32(weights, 16), 24));
+          const __m512i second = _mm512_or_si512(_mm512_sub_epi32(place, placeBase), _mm512_slli_epi32(weights, 24));
+          for (int q = 0; q < 2; ++q) {
+            if (!kind[q]) continue;
+            Enqueue512(qx[q] + queued[q], kind[q], first);
+            Enqueue512(qy[q] + queued[q], kind[q], second);
+            queued[q] += __builtin_popcount(kind[q]);
+          }
+        } else {
+          for (int q = 0; q < 2; ++q) {
+            if (!kind[q]) continue;
+            Enqueue512(qx[q] + queued[q], kind[q], ux);
+            Enqueue512(qy[q] + queued[q], kind[q], uy);
+            Enqueue512(qo[q] + queued[q], kind[q], place);
+            queued[q] += __builtin_popcount(kind[q]);
+          }
         }
       }
       ux = _mm512_add_epi32(ux, stepX);
@@ -787,7 +813,9 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       __m512i px;
       if (numbered) {
         __m512i t00, t10, t01, t11, wx, wy;
-        FetchBlocks512(blocks, a, b, t00, t10, t01, t11, wx, wy);
+        FetchBlocks512(blocks, _mm512_and_si512(a, low24),
+                       _mm512_or_si512(_mm512_srli_epi32(b, 24), _mm512_slli_epi32(_mm512_srli_epi32(a, 24), 16)), t00,
+                       t10, t01, t11, wx, wy);
         px = q == 0 ? MixOpaque512(t00, t10, t01, t11, wx, wy) : Mix512(t00, t10, t01, t11, wx, wy);
       } else {
         px = q == 0 ? FilterOpaque512(k, a, b) : Filter512(k, a, b);
@@ -799,7 +827,9 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
     for (int j = 0; j < queued[q]; j += 16) {
       const __mmask16 valid = lanes(queued[q], j);
       const __m512i px = _mm512_maskz_loadu_epi32(valid, qx[q] + j);
-      const __m512i place = _mm512_maskz_loadu_epi32(valid, qo[q] + j);
+      const __m512i place =
+          numbered ? _mm512_add_epi32(_mm512_and_si512(_mm512_maskz_loadu_epi32(valid, qy[q] + j), low24), placeBase)
+                   : _mm512_maskz_loadu_epi32(valid, qo[q] + j);
       drawn += static_cast<uint64_t>(Put512<true>(dst, place, px, valid));
     }
   return drawn;
@@ -867,9 +897,10 @@ __attribute__((target("avx512f"))) bool AnyMixed16(const uint32_t* words) {
 
 // Numbers the blocks that are not one colour and keeps their four texels
 // after the map, unless they are more than half of the blocks (the texels
-// would take more room than they spare reading).
+// would take more room than they spare reading) or 2^22 and more (their
+// numbers leave the word's top byte free).
 void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t n, size_t mixed) {
-  if (mixed > n / 2) {
+  if (mixed > n / 2 || mixed >= (size_t{1} << 22)) {
     map.resize(n + 1);
     map[n] = kUnnumbered;
     return;

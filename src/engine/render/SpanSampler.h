@@ -83,7 +83,8 @@ bool SpanRowsHandle(const BilinearSource& src);
 // bits, 2 when the four are opaque and 1 otherwise, under the block's number
 // (word >> 2). Where a block is uniform, every sample in it is that word.
 // After the n words of the map: the count m of numbered blocks (all 0xFFFF
-// FFFF when there are more than n / 2 of them, and then every number is 0),
+// FFFF when there are more than n / 2 of them or 2^22 and more, and then
+// every number is 0),
 // the four texels of each numbered block in order (t00, t10, t01, t11, m * 4
 // words), and one byte per block, its reach: every block within that many
 // blocks of it, along both axes at once, has its word.
