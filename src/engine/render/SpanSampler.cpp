@@ -689,12 +689,11 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   const __m512i kindBits = _mm512_set1_epi32(static_cast<int>(kKindBits));
   const __m512i solidWord = _mm512_set1_epi32(static_cast<int>(0xff000000u));
   const size_t cells = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
-  // With numbered blocks the queues hold each pixel's block word and
-  // weights instead of its coordinates, and the filters read the block's
-  // texels kept after the map.
-  // Block numbers stay below 2^22 and target offsets, counted from the
-  // lowest row, below 2^24: the top byte of each holds a weight, and those
-  // queues keep two arrays.
+  // With numbered blocks the queues hold each pixel's block word and target
+  // offset instead of its coordinates, and the filters read the block's
+  // texels kept after the map. Block numbers stay below 2^22 and target
+  // offsets, counted from the lowest row, below 2^24: the top byte of each
+  // holds one of the pixel's weights.
   const int64_t lowest = std::min<int64_t>(0, int64_t{nRows - 1} * stride);
   const int64_t extent = int64_t{nRows} * std::abs(int64_t{stride});
   const bool numbered = map[cells] != kUnnumbered && extent < (int64_t{1} << 24);
