@@ -670,8 +670,9 @@ SPAN_TARGET512 int Put512(uint32_t* dst, __m512i offs, __m512i px, __mmask16 m) 
 }
 
 // Every row of a quad: pixels whose texel block is uniform are taken
-// straight from the block map; the others are queued with their
-// coordinates and filtered sixteen at a time at the end. Every pixel is
+// straight from the block map; the others are queued (with their block
+// and weights, or their coordinates) and filtered sixteen at a time at the
+// end. Every pixel is
 // blended into the target as soon as it is known; the pixels of one quad
 // are distinct, so the order does not matter.
 template <bool Tinted>
@@ -685,8 +686,9 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   const __m512i laneY = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dsy));
   const __m512i stepX = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsx) * 16u));
   const __m512i stepY = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dsy) * 16u));
-  const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1), two = _mm512_set1_epi32(2);
+  const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1);
   const __m512i kindBits = _mm512_set1_epi32(static_cast<int>(kKindBits));
+  const __m512i opaqueKind = _mm512_set1_epi32(static_cast<int>(kOpaqueBlock));
   const __m512i solidWord = _mm512_set1_epi32(static_cast<int>(0xff000000u));
   const size_t cells = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
   // With numbered blocks the queues hold each pixel's block word and target
@@ -759,7 +761,7 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       }
       const __mmask16 rest = valid & static_cast<__mmask16>(~uniform);
       if (rest) {
-        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_and_si512(word, kindBits), two);
+        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_and_si512(word, kindBits), opaqueKind);
         const __mmask16 kind[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
         const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(rowStart + i), lane);
         // Compressed in registers, then stored whole (each queue has room
@@ -797,8 +799,8 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       uy = _mm512_add_epi32(uy, stepY);
     }
   }
-  // Every queued pixel is filtered first (its colour replaces its x
-  // coordinate) and blended after: the blends gather and scatter target
+  // Every queued pixel is filtered first (its colour replaces its first
+  // queue word) and blended after: the blends gather and scatter target
   // pixels, and kept apart from the texel gathers of the filters they run
   // faster.
   const auto lanes = [](int queuedPixels, int j) {
@@ -933,10 +935,6 @@ void NumberBlocks(const BilinearSource& src, std::vector<uint32_t>& map, size_t 
   }
 }
 
-}  // namespace
-
-namespace {
-
 // One row of reaches, each lowered to one more than its left (Forward) or
 // right neighbour's, all along the row: row[x] becomes the least row[j] + |x
 // - j| over the j on that side, a running minimum of row[j] - j (or row[j] +
@@ -1016,7 +1014,7 @@ void BuildReach(int mw, int mh, const uint32_t* words, uint8_t* reach) {
     if (w > 1) edge(w - 1, w - 2, w - 1);
   }
   // Each pass takes a row from the row before it (three neighbours), then
-  // along the row, carrying the running value in a register.
+  // runs along the row.
   const auto fromRow = [w](uint8_t* row, const uint8_t* near) {
     const auto at = [&](size_t x, size_t l, size_t r) {
       const int m = std::min<int>(std::min<int>(near[l], near[x]), near[r]) + 1;
