@@ -26,6 +26,9 @@ namespace {
 // blocks carry no numbers.
 constexpr uint32_t kSoftBlock = 1, kOpaqueBlock = 2, kKindBits = 3;
 constexpr uint32_t kUnnumbered = 0xFFFFFFFFu;
+// Words at or above this are one opaque colour (mixed blocks' words stay
+// below 2^24).
+constexpr uint32_t kSolidWord = 0xff000000u;
 
 // Interval of t (as [lo, hi)) where 0 <= a + k*t < 1.
 inline void UnitInterval(float a, float k, float& lo, float& hi) {
@@ -625,11 +628,11 @@ SPAN_TARGET512 __m512i OverOpaque512(__m512i s, __m512i d) {
 }
 
 // The lanes `m` of `v`, packed to the front of `at`, which has room for
-// sixteen: eight-lane stores when eight do.
+// sixteen. Compressed in a register and stored whole, with no branch on
+// the lanes: compressing stores are slow on some processors, and a branch
+// on lanes that wait for a gather is often mispredicted.
 SPAN_TARGET512 void Enqueue512(int32_t* at, __mmask16 m, __m512i v) {
-  const __m512i packed = _mm512_maskz_compress_epi32(m, v);
-  if (__builtin_popcount(m) <= 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm512_castsi512_si256(packed));
-  else _mm512_storeu_si512(at, packed);
+  _mm512_storeu_si512(at, _mm512_maskz_compress_epi32(m, v));
 }
 
 // Blends the lanes `m` of `px` into the target: sixteen pixels from `dst`,
@@ -689,7 +692,7 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   const __m512i half = _mm512_set1_epi32(32768), one = _mm512_set1_epi32(1);
   const __m512i kindBits = _mm512_set1_epi32(static_cast<int>(kKindBits));
   const __m512i opaqueKind = _mm512_set1_epi32(static_cast<int>(kOpaqueBlock));
-  const __m512i solidWord = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+  const __m512i solidWord = _mm512_set1_epi32(static_cast<int>(kSolidWord));
   const size_t cells = static_cast<size_t>(src.maxX - src.minX + 1) * static_cast<size_t>(src.maxY - src.minY + 1);
   // With numbered blocks the queues hold each pixel's block word and target
   // offset instead of its coordinates, and the filters read the block's
@@ -725,79 +728,144 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
   int32_t* qo[2] = {queue + 2 * part, queue + 5 * part};
   int queued[2] = {0, 0};
   uint64_t drawn = 0;
-  for (int r = 0; r < nRows; ++r) {
-    const int n = rows[r].x1 - rows[r].x0;
-    if (n <= 0) continue;
-    const int32_t rowStart = r * stride + rows[r].x0;
-    uint32_t* o = dst + rowStart;
-    __m512i ux = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sx), laneX);
-    __m512i uy = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sy), laneY);
-    for (int i = 0; i < n; i += 16) {
-      const __mmask16 valid = i + 16 <= n ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (n - i)) - 1);
-      // The texel a sample starts from is the high half of its coordinate
-      // less half a texel: column and row go in the two 16-bit halves of a
-      // lane, are clamped there and give the map cell in one multiply-add.
-      const __m512i fx = _mm512_sub_epi32(ux, half), fy = _mm512_sub_epi32(uy, half);
-      const __m512i texel = _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 16), fy);
-      const __m512i at = _mm512_min_epi16(_mm512_max_epi16(texel, low), high);
-      const __m512i cell = _mm512_sub_epi32(_mm512_madd_epi16(at, cellOf), firstCell);
+  // One group of up to sixteen pixels at the 16.16 texel coordinates
+  // (ux, uy): its `valid` lanes, of which those in `first` go to the target
+  // at offset startA + lane and the others at startB + lane. A `whole` group
+  // lies on one row, where the reach may settle it without a gather.
+  const auto group = [&](__m512i ux, __m512i uy, __mmask16 valid, bool whole, __mmask16 first, int32_t startA,
+                         int32_t startB) __attribute__((target("avx512f,avx512bw"), always_inline)) {
+    // The texel a sample starts from is the high half of its coordinate
+    // less half a texel: column and row go in the two 16-bit halves of a
+    // lane, are clamped there and give the map cell in one multiply-add.
+    const __m512i fx = _mm512_sub_epi32(ux, half), fy = _mm512_sub_epi32(uy, half);
+    const __m512i texel = _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 16), fy);
+    const __m512i at = _mm512_min_epi16(_mm512_max_epi16(texel, low), high);
+    const __m512i cell = _mm512_sub_epi32(_mm512_madd_epi16(at, cellOf), firstCell);
+    uint32_t* const oA = dst + startA;
+    __m512i word;
+    bool gather = true;
+    if (whole) {
       const uint32_t c0 = static_cast<uint32_t>(_mm512_cvtsi512_si32(cell));
-      const uint32_t c1 = static_cast<uint32_t>(_mm512_cvtsi512_si32(
-          _mm512_permutexvar_epi32(_mm512_set1_epi32(std::min(n - i, 16) - 1), cell)));
-      __m512i word;
-      if (reach[c0] + reach[c1] > span && map[c0] == map[c1])
-        word = _mm512_set1_epi32(static_cast<int>(map[c0]));
-      else
-        word = _mm512_mask_i32gather_epi32(one, valid, cell, reinterpret_cast<const int*>(map), 4);
-      const __mmask16 uniform =
-          valid & (_mm512_cmpge_epu32_mask(word, solidWord) | _mm512_testn_epi32_mask(word, word));
-      if constexpr (Tinted) {
-        drawn += static_cast<uint64_t>(Put512<false>(o + i, _mm512_setzero_si512(), TintPacked512(word, tints), uniform));
-      } else {
-        // Uniform words are one opaque colour or clear.
-        const __mmask16 solid = _mm512_mask_test_epi32_mask(uniform, word, word);
-        _mm512_mask_storeu_epi32(o + i, solid, word);
-        drawn += static_cast<uint64_t>(__builtin_popcount(solid));
-      }
-      const __mmask16 rest = valid & static_cast<__mmask16>(~uniform);
-      if (rest) {
-        const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_and_si512(word, kindBits), opaqueKind);
-        const __mmask16 kind[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
-        const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(rowStart + i), lane);
-        // Compressed in registers, then stored whole (each queue has room
-        // for sixteen more): compressing stores are slow on some
-        // processors.
-        if (numbered) {
-          // The weights of the second column and row, none past the
-          // source's edges (as Axis512 gives them): the row's rides in the
-          // top byte of the block word, the column's in the target
-          // offset's.
-          const __mmask32 out = _mm512_cmpgt_epi16_mask(low, texel) | _mm512_cmpgt_epi16_mask(texel, highLess1);
-          const __m512i fractions =
-              _mm512_and_si512(_mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 8), _mm512_slli_epi32(fy, 8)),
-                               _mm512_set1_epi32(0x00FF00FF));
-          const __m512i weights = _mm512_maskz_mov_epi16(static_cast<__mmask32>(~out), fractions);
-          const __m512i first = _mm512_or_si512(word, _mm512_slli_epi32(_mm512_srli_epi32(weights, 16), 24));
-          const __m512i second = _mm512_or_si512(_mm512_sub_epi32(place, placeBase), _mm512_slli_epi32(weights, 24));
-          for (int q = 0; q < 2; ++q) {
-            if (!kind[q]) continue;
-            Enqueue512(qx[q] + queued[q], kind[q], first);
-            Enqueue512(qy[q] + queued[q], kind[q], second);
-            queued[q] += __builtin_popcount(kind[q]);
+      const uint32_t c15 = static_cast<uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(cell, 3), 3));
+      if (reach[c0] + reach[c15] > span && map[c0] == map[c15]) {
+        // All sixteen have one word: a colour or clear is settled here,
+        // without the per-lane tests below. (Only an unnumbered map has
+        // runs of one mixed word.)
+        const uint32_t w = map[c0];
+        if (w == 0) return;
+        word = _mm512_set1_epi32(static_cast<int>(w));
+        if (w >= kSolidWord) {
+          if constexpr (Tinted) {
+            drawn += static_cast<uint64_t>(Put512<false>(oA, _mm512_setzero_si512(), TintPacked512(word, tints), valid));
+          } else {
+            _mm512_mask_storeu_epi32(oA, valid, word);
+            drawn += static_cast<uint64_t>(__builtin_popcount(valid));
           }
-        } else {
-          for (int q = 0; q < 2; ++q) {
-            if (!kind[q]) continue;
-            Enqueue512(qx[q] + queued[q], kind[q], ux);
-            Enqueue512(qy[q] + queued[q], kind[q], uy);
-            Enqueue512(qo[q] + queued[q], kind[q], place);
-            queued[q] += __builtin_popcount(kind[q]);
-          }
+          return;
         }
+        gather = false;
       }
-      ux = _mm512_add_epi32(ux, stepX);
-      uy = _mm512_add_epi32(uy, stepY);
     }
+    if (gather) word = _mm512_mask_i32gather_epi32(one, valid, cell, reinterpret_cast<const int*>(map), 4);
+    const __mmask16 uniform =
+        valid & (_mm512_cmpge_epu32_mask(word, solidWord) | _mm512_testn_epi32_mask(word, word));
+    const __mmask16 second = valid & static_cast<__mmask16>(~first);
+    // Each part is stored as if lane 0 were at its start, with the lanes of
+    // the other part masked off.
+    uint32_t* const oB = dst + startB;
+    if constexpr (Tinted) {
+      const __m512i px = TintPacked512(word, tints);
+      drawn += static_cast<uint64_t>(Put512<false>(oA, _mm512_setzero_si512(), px, uniform & first));
+      if (second) drawn += static_cast<uint64_t>(Put512<false>(oB, _mm512_setzero_si512(), px, uniform & second));
+    } else {
+      // Uniform words are one opaque colour or clear.
+      const __mmask16 solid = _mm512_mask_test_epi32_mask(uniform, word, word);
+      _mm512_mask_storeu_epi32(oA, solid & first, word);
+      if (second) _mm512_mask_storeu_epi32(oB, solid & second, word);
+      drawn += static_cast<uint64_t>(__builtin_popcount(solid));
+    }
+    const __mmask16 rest = valid & static_cast<__mmask16>(~uniform);
+    if (!rest) return;
+    const __mmask16 opaque = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_and_si512(word, kindBits), opaqueKind);
+    const __mmask16 kind[2] = {opaque, static_cast<__mmask16>(rest & ~opaque)};
+    const __m512i place = _mm512_mask_blend_epi32(second, _mm512_add_epi32(_mm512_set1_epi32(startA), lane),
+                                                  _mm512_add_epi32(_mm512_set1_epi32(startB), lane));
+    // Both queues take a store whether this group has pixels of their kind
+    // or not (each has room for sixteen more).
+    if (numbered) {
+      // The weights of the second column and row, none past the source's
+      // edges (as Axis512 gives them): the row's rides in the top byte of
+      // the block word, the column's in the target offset's.
+      const __mmask32 out = _mm512_cmpgt_epi16_mask(low, texel) | _mm512_cmpgt_epi16_mask(texel, highLess1);
+      const __m512i fractions =
+          _mm512_and_si512(_mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srli_epi32(fx, 8), _mm512_slli_epi32(fy, 8)),
+                           _mm512_set1_epi32(0x00FF00FF));
+      const __m512i weights = _mm512_maskz_mov_epi16(static_cast<__mmask32>(~out), fractions);
+      const __m512i blockWord = _mm512_or_si512(word, _mm512_slli_epi32(_mm512_srli_epi32(weights, 16), 24));
+      const __m512i target = _mm512_or_si512(_mm512_sub_epi32(place, placeBase), _mm512_slli_epi32(weights, 24));
+      for (int q = 0; q < 2; ++q) {
+        Enqueue512(qx[q] + queued[q], kind[q], blockWord);
+        Enqueue512(qy[q] + queued[q], kind[q], target);
+        queued[q] += __builtin_popcount(kind[q]);
+      }
+    } else {
+      for (int q = 0; q < 2; ++q) {
+        Enqueue512(qx[q] + queued[q], kind[q], ux);
+        Enqueue512(qy[q] + queued[q], kind[q], uy);
+        Enqueue512(qo[q] + queued[q], kind[q], place);
+        queued[q] += __builtin_popcount(kind[q]);
+      }
+    }
+  };
+  const auto nonEmpty = [&](int r) {
+    while (r < nRows && rows[r].x1 <= rows[r].x0) ++r;
+    return r;
+  };
+  const auto times = [](int k, int32_t d) {
+    return static_cast<int32_t>(static_cast<uint32_t>(k) * static_cast<uint32_t>(d));
+  };
+  // Pixels go sixteen at a time in row order, the last ones of a row in one
+  // group with the first ones of the next: fewer groups run part-empty, and
+  // one gather serves the right edge of a row and the left edge of the next.
+  // (ux, uy) always hold the coordinates of the next sixteen pixels of row r
+  // from pixel i on.
+  int r = nonEmpty(0), i = 0;
+  __m512i ux = _mm512_setzero_si512(), uy = _mm512_setzero_si512();
+  if (r < nRows) {
+    ux = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sx), laneX);
+    uy = _mm512_add_epi32(_mm512_set1_epi32(rows[r].sy), laneY);
+  }
+  while (r < nRows) {
+    const int n = rows[r].x1 - rows[r].x0;
+    const int32_t rowStart = r * stride + rows[r].x0;
+    for (; n - i >= 16; i += 16, ux = _mm512_add_epi32(ux, stepX), uy = _mm512_add_epi32(uy, stepY))
+      group(ux, uy, 0xFFFF, true, 0xFFFF, rowStart + i, rowStart + i);
+    const int rem = n - i;
+    const int next = nonEmpty(r + 1);
+    if (next >= nRows) {
+      if (rem > 0) {
+        const __mmask16 m = static_cast<__mmask16>((1u << rem) - 1);
+        group(ux, uy, m, false, m, rowStart + i, rowStart + i);
+      }
+      break;
+    }
+    const __m512i nx = _mm512_add_epi32(_mm512_set1_epi32(rows[next].sx), laneX);
+    const __m512i ny = _mm512_add_epi32(_mm512_set1_epi32(rows[next].sy), laneY);
+    int taken = 0;
+    if (rem > 0) {
+      // Lanes rem and up take the next row's first pixels.
+      taken = std::min(16 - rem, rows[next].x1 - rows[next].x0);
+      const __mmask16 first = static_cast<__mmask16>((1u << rem) - 1);
+      const __mmask16 valid = static_cast<__mmask16>((1u << (rem + taken)) - 1);
+      const __mmask16 later = static_cast<__mmask16>(~first);
+      const __m512i mx = _mm512_mask_sub_epi32(ux, later, nx, _mm512_set1_epi32(times(rem, dsx)));
+      const __m512i my = _mm512_mask_sub_epi32(uy, later, ny, _mm512_set1_epi32(times(rem, dsy)));
+      group(mx, my, valid, false, first, rowStart + i, next * stride + rows[next].x0 - rem);
+    }
+    r = next;
+    i = taken;
+    ux = _mm512_add_epi32(nx, _mm512_set1_epi32(times(taken, dsx)));
+    uy = _mm512_add_epi32(ny, _mm512_set1_epi32(times(taken, dsy)));
   }
   // Every queued pixel is filtered first (its colour replaces its first
   // queue word) and blended after: the blends gather and scatter target
