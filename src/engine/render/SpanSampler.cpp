@@ -503,7 +503,9 @@ SPAN_TARGET512 __m512i Mix512(__m512i t00, __m512i t10, __m512i t01, __m512i t11
                                        _mm512_andnot_si512(highUnused, _mm512_or_si512(a10, a11)));
   const __mmask16 opaque = _mm512_cmpeq_epi32_mask(_mm512_and_si512(allA, k255), k255);
   const __mmask16 clear = _mm512_cmpeq_epi32_mask(anyA, zero);
-  __m512i px = MixOpaque512(t00, t10, t01, t11, wx, wy);
+  // Soft rims often have no pixel whose used texels are all opaque.
+  __m512i px = _mm512_setzero_si512();
+  if (opaque) px = MixOpaque512(t00, t10, t01, t11, wx, wy);
   const __mmask16 mixed = static_cast<__mmask16>(~(opaque | clear));
   if (mixed) {
     const __m512i iwx = _mm512_sub_epi32(k256, wx), iwy = _mm512_sub_epi32(k256, wy);
