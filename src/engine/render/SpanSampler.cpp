@@ -710,8 +710,12 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       reinterpret_cast<const uint8_t*>(map + cells + 1 + (map[cells] != kUnnumbered ? 4 * size_t{map[cells]} : 0));
   const int64_t most = std::max<int64_t>(std::abs(static_cast<int64_t>(dsx)), std::abs(static_cast<int64_t>(dsy)));
   // How far apart, in blocks, the first and the last sample of sixteen can
-  // be: where the reaches of both add up to more, every sample between keeps
-  // their word and the map need not be gathered.
+  // be: where the reaches of both add up to at least that, every sample
+  // between keeps their word and the map need not be gathered. (Sample k
+  // lies within ceil(k * step) blocks of the first and ceil((15 - k) *
+  // step) of the last, clamping only brings blocks closer, and a sample
+  // beyond both reaches would need k * step > r0 and (15 - k) * step > r15,
+  // so 15 * step > r0 + r15.)
   const int span = static_cast<int>(std::min<int64_t>(600, (15 * most + 65535) >> 16));
   const int* blocks = reinterpret_cast<const int*>(map + cells + 1);
   const int mapWidth = src.maxX - src.minX + 1;
@@ -749,7 +753,7 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
     if (whole) {
       const uint32_t c0 = static_cast<uint32_t>(_mm512_cvtsi512_si32(cell));
       const uint32_t c15 = static_cast<uint32_t>(_mm_extract_epi32(_mm512_extracti32x4_epi32(cell, 3), 3));
-      if (reach[c0] + reach[c15] > span && map[c0] == map[c15]) {
+      if (reach[c0] + reach[c15] >= span && map[c0] == map[c15]) {
         // All sixteen have one word: a colour or clear is settled here,
         // without the per-lane tests below. (Only an unnumbered map has
         // runs of one mixed word.)

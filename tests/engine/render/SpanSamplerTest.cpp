@@ -56,6 +56,16 @@ Texture2D FlatTexture(int w, int h) {
   return t;
 }
 
+// One opaque colour crossed by a one-texel line of another, upright and
+// across: groups of pixels that straddle a line have the field's colour at
+// both ends, so only their reaches keep them from skipping the line.
+Texture2D LinesTexture(int w, int h) {
+  Texture2D t(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t.SetPixel32(x, y, x == w / 2 || y == h / 3 ? Color32{250, 240, 30, 255} : Color32{40, 70, 160, 255});
+  return t;
+}
+
 class SpanSamplers : public ::testing::Test {
  protected:
   void TearDown() override { detail::LimitSpanSampler(detail::SpanSamplerKind::Best); }
@@ -63,10 +73,10 @@ class SpanSamplers : public ::testing::Test {
 
 // Rows long enough for whole 16-pixel groups and their cut tails, with and
 // without tints, onto opaque, half-clear and mixed targets, a source
-// rectangle ending at the texture's last column and row, and quads too small
-// for the texture's block map.
+// rectangle ending at the texture's last column and row, quads too small
+// for the texture's block map, and rows nearly along a line of texels.
 TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
-  const Texture2D textures[] = {PatchyTexture(41, 29, 7), FlatTexture(70, 52)};
+  const Texture2D textures[] = {PatchyTexture(41, 29, 7), FlatTexture(70, 52), LinesTexture(64, 48)};
   struct Case {
     const char* name;
     Matrix2D m;
@@ -88,11 +98,14 @@ TEST_F(SpanSamplers, EverySamplerDrawsTheSamePixels) {
        {20, 20, 20, 255}, {}, true},
       {"rotated onto stripes", Matrix2D::TRS({65, 55}, 200, {1.1f, 1.7f}), Color::white(), {20, 20, 20, 255}, {},
        true},
+      {"turned a little", Matrix2D::TRS({30.4f, 20.7f}, 4, {1, 1}), Color::white(), {20, 20, 20, 255}},
+      {"turned a little enlarged", Matrix2D::TRS({12.2f, 9.6f}, 9, {1.4f, 1.3f}), Color::white(), {20, 20, 20, 255}},
+      {"turned nearly upright", Matrix2D::TRS({90.6f, 15.3f}, 86, {1, 1.2f}), Color::white(), {20, 20, 20, 255}},
   };
   const detail::SpanSamplerKind kinds[] = {detail::SpanSamplerKind::Best, detail::SpanSamplerKind::Avx2,
                                            detail::SpanSamplerKind::PerPixel};
   for (const Texture2D& tex : textures) {
-    SCOPED_TRACE(tex.width() == 41 ? "patchy texture" : "flat texture");
+    SCOPED_TRACE(tex.width() == 41 ? "patchy texture" : tex.width() == 70 ? "flat texture" : "lines texture");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       std::vector<std::vector<Color32>> out;
