@@ -454,18 +454,19 @@ SPAN_TARGET512 __m512i BlockRow512(const int* blocks, const uint32_t* at, int r)
   return _mm512_inserti32x4(v, _mm_loadu_si128(block(12 + r)), 3);
 }
 
-// The four texels of sixteen samples from the texel blocks of a block map:
-// `word` holds each block's number (above its two kind bits), `weights`
-// the 8-bit weights of the second column (low half) and row (high half) as
-// Axis512 gives them. Each block keeps its texels in the order t00, t10,
+// The four texels and the weights of sixteen queued samples, from the texel
+// blocks of a block map: `blockWord` holds each block's number (above its
+// two kind bits, below the top byte) and the 8-bit weight of the second row
+// in its top byte, `target` that of the second column in its top byte (as
+// Axis512 gives them). Each block keeps its texels in the order t00, t10,
 // t01, t11. Where the second row has no weight Fetch512 reads the first one
 // twice; the block's own second row mixes to the same pixel (no weight
 // reaches it, and an unweighted row that is not opaque only sends the pixel
 // through the alpha-weighted mix, which gives what the opaque mix does).
-SPAN_TARGET512 void FetchBlocks512(const int* blocks, __m512i word, __m512i weights, __m512i& t00, __m512i& t10,
+SPAN_TARGET512 void FetchBlocks512(const int* blocks, __m512i blockWord, __m512i target, __m512i& t00, __m512i& t10,
                                    __m512i& t01, __m512i& t11, __m512i& wx, __m512i& wy) {
   alignas(64) uint32_t at[16];
-  _mm512_store_si512(at, _mm512_srli_epi32(word, 2));
+  _mm512_store_si512(at, _mm512_srli_epi32(_mm512_and_si512(blockWord, _mm512_set1_epi32(0xFFFFFF)), 2));
   // Row r holds the blocks of pixels r, 4 + r, 8 + r and 12 + r, so that
   // transposing the four texels of each 128-bit lane puts them in pixel
   // order.
@@ -477,8 +478,8 @@ SPAN_TARGET512 void FetchBlocks512(const int* blocks, __m512i word, __m512i weig
   t10 = _mm512_unpackhi_epi64(a, c);
   t01 = _mm512_unpacklo_epi64(b, d);
   t11 = _mm512_unpackhi_epi64(b, d);
-  wx = _mm512_and_si512(weights, _mm512_set1_epi32(0xFFFF));
-  wy = _mm512_srli_epi32(weights, 16);
+  wx = _mm512_srli_epi32(target, 24);
+  wy = _mm512_srli_epi32(blockWord, 24);
 }
 
 // Sixteen filtered pixels from their four texels and weights, untinted.
@@ -888,9 +889,7 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t RowsAvx512(const BilinearSo
       __m512i px;
       if (numbered) {
         __m512i t00, t10, t01, t11, wx, wy;
-        FetchBlocks512(blocks, _mm512_and_si512(a, low24),
-                       _mm512_or_si512(_mm512_srli_epi32(b, 24), _mm512_slli_epi32(_mm512_srli_epi32(a, 24), 16)), t00,
-                       t10, t01, t11, wx, wy);
+        FetchBlocks512(blocks, a, b, t00, t10, t01, t11, wx, wy);
         px = q == 0 ? MixOpaque512(t00, t10, t01, t11, wx, wy) : Mix512(t00, t10, t01, t11, wx, wy);
       } else {
         px = q == 0 ? FilterOpaque512(k, a, b) : Filter512(k, a, b);

@@ -82,12 +82,11 @@ bool SpanRowsHandle(const BilinearSource& src);
 // the four are one opaque colour, 0 when the four are clear; else two kind
 // bits, 2 when the four are opaque and 1 otherwise, under the block's number
 // (word >> 2). Where a block is uniform, every sample in it is that word.
-// After the n words of the map: the count m of numbered blocks (all 0xFFFF
-// FFFF when there are more than n / 2 of them or 2^22 and more, and then
-// every number is 0),
-// the four texels of each numbered block in order (t00, t10, t01, t11, m * 4
-// words), and one byte per block, its reach: every block within that many
-// blocks of it, along both axes at once, has its word.
+// After the n words of the map: the count m of numbered blocks (0xFFFFFFFF
+// when there are more than n / 2 of them or 2^22 and more, and then every
+// number is 0), the four texels of each numbered block in order (t00, t10,
+// t01, t11: m * 4 words), and one byte per block, its reach: every block
+// within that many blocks of it, along both axes at once, has its word.
 void BuildBlockMap(const BilinearSource& src, std::vector<uint32_t>& map);
 // Draws a whole quad: the filtered pixels of every row (row r's span of
 // `rows`, its pixels from dst + r * stride + x0) blended source-over into
