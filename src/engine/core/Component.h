@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Script;
+
 class Component : public Object {
   ENGINE_OBJECT(Component, Object)
  public:
@@ -54,7 +56,12 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class Script;
   GameObject* m_GameObject = nullptr;
+  // This component as a Script, set while its Script part exists: the
+  // frame and teardown ask often, and a dynamic_cast costs a walk of the
+  // type's bases.
+  Script* m_Script = nullptr;
   bool m_Awake = false;
   bool m_EnabledNotified = false;  // OnEnable delivered, OnDisable owed
   bool m_DestroyPending = false;

@@ -8,7 +8,10 @@
 
 namespace engine {
 
-Script::~Script() { StopAllCoroutines(); }
+Script::~Script() {
+  StopAllCoroutines();
+  m_Script = nullptr;
+}
 
 Coroutine Script::StartCoroutine(Routine routine) {
   if (!routine) return {};

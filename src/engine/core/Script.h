@@ -18,6 +18,7 @@ struct Collision2D;
 class Script : public Behaviour {
   ENGINE_OBJECT(Script, Behaviour)
  public:
+  Script() { m_Script = this; }
   ~Script() override;
 
   virtual void Start() {}

@@ -186,14 +186,14 @@ void World::SyncPasses(Script* s) {
 
 void World::SetNotified(Component* c, bool notified) {
   c->m_EnabledNotified = notified;
-  if (auto* s = dynamic_cast<Script*>(c)) SyncPasses(s);
+  if (auto* s = c->m_Script) SyncPasses(s);
 }
 
 size_t World::ScriptCount() const { return m_ScriptCount; }
 int64_t World::frameCount() const { return Time::frameCount; }
 
 void World::OnComponentAttached(Component* c) {
-  if (auto* s = dynamic_cast<Script*>(c)) RegisterScript(s);
+  if (auto* s = c->m_Script) RegisterScript(s);
   GameObject* go = c->gameObject();
   if (go->m_ActiveInHierarchy && !TemplateBuild::Active()) {
     c->m_Awake = true;
@@ -217,7 +217,7 @@ void World::WakeCreatedMany(const std::vector<GameObject*>& roots) {
     root->Walk(false, [&](const GameObject& g) {
       for (auto& c : g.components()) {
         if (c->m_Awake) continue;
-        (dynamic_cast<Script*>(c.get()) ? scripts : plain).emplace_back(c.get());
+        (c->m_Script ? scripts : plain).emplace_back(c.get());
       }
       return true;
     });
@@ -282,7 +282,7 @@ void World::NotifyActiveChanged(const std::vector<GameObject*>& changed, bool no
           QueueStart(c);
         }
       } else {
-        if (auto* s = dynamic_cast<Script*>(c)) s->StopAllCoroutines();
+        if (auto* s = c->m_Script) s->StopAllCoroutines();
         if (c->m_EnabledNotified) {
           SetNotified(c, false);
           Hook(c, "OnDisable", [&] { c->OnDisable(); });
@@ -293,7 +293,7 @@ void World::NotifyActiveChanged(const std::vector<GameObject*>& changed, bool no
 }
 
 void World::QueueStart(Component* c) {
-  if (auto* s = dynamic_cast<Script*>(c); s && !s->m_Started && !s->m_QueuedForStart) {
+  if (auto* s = c->m_Script; s && !s->m_Started && !s->m_QueuedForStart) {
     s->m_QueuedForStart = true;
     s->m_StartSlot = m_PendingStart.size();
     m_PendingStart.push_back(s);
@@ -337,18 +337,33 @@ void World::DestroyImmediate(Object* obj) {
 
 void World::DestroyNow(GameObject* go) {
   if (go->m_DestroyPending) return;
-  std::vector<GameObject*> subtree;
+  // Hooks may destroy more at once, so each nesting level has its own lists;
+  // they keep their capacity from one teardown to the next.
+  if (m_DestroyDepth == m_DestroyLists.size()) m_DestroyLists.push_back(std::make_unique<DestroyLists>());
+  DestroyLists& lists = *m_DestroyLists[m_DestroyDepth++];
+  struct Release {
+    World& w;
+    DestroyLists& l;
+    ~Release() {
+      l.subtree.clear();
+      l.refs.clear();
+      --w.m_DestroyDepth;
+    }
+  } release{*this, lists};
+  auto& subtree = lists.subtree;
+  auto& refs = lists.refs;
   CollectSubtree(go, subtree);
   for (GameObject* g : subtree) g->m_DestroyPending = true;
-  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-  // Children first: OnDisable, then OnDestroy.
+  refs.assign(subtree.begin(), subtree.end());
+  // Children first: OnDisable, then OnDestroy. A hook may destroy an
+  // ancestor at once, which frees this subtree: each object is looked up
+  // again after every hook.
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
     GameObject* g = it->get();
-    if (!g) continue;
-    for (auto& c : g->m_Components) {
-      if (auto* s = dynamic_cast<Script*>(c.get())) s->StopAllCoroutines();
-      if (c->m_EnabledNotified) {
-        Component* raw = c.get();
+    for (size_t i = 0; g && i < g->m_Components.size(); ++i, g = it->get()) {
+      Component* raw = g->m_Components[i].get();
+      if (Script* s = raw->m_Script) s->StopAllCoroutines();
+      if (raw->m_EnabledNotified) {
         SetNotified(raw, false);
         Hook(raw, "OnDisable", [&] { raw->OnDisable(); });
       }
@@ -356,14 +371,16 @@ void World::DestroyNow(GameObject* go) {
   }
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
     GameObject* g = it->get();
-    if (!g) continue;
-    for (size_t i = 0; i < g->m_Components.size(); ++i) {
+    for (size_t i = 0; g && i < g->m_Components.size(); ++i, g = it->get()) {
       Component* raw = g->m_Components[i].get();
-      if (raw->m_Awake && raw != g->m_Transform) Hook(raw, "OnDestroy", [&] { raw->OnDestroy(); });
+      // Pending: its OnDestroy already ran, in a teardown this one is nested in.
+      if (!raw->m_Awake || raw == g->m_Transform || raw->m_DestroyPending) continue;
+      raw->m_DestroyPending = true;
+      Hook(raw, "OnDestroy", [&] { raw->OnDestroy(); });
     }
   }
-  // Detach the root of the destroyed subtree.
-  if (go->IsAlive() && m_Objects.count(go)) {
+  // Detach the root of the destroyed subtree, unless a hook destroyed it.
+  if (refs.front()) {
     if (Transform* p = go->m_Transform->m_Parent) {
       auto& c = p->m_Children;
       c.erase(std::remove(c.begin(), c.end(), go->m_Transform), c.end());
@@ -373,20 +390,17 @@ void World::DestroyNow(GameObject* go) {
     }
   }
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-    GameObject* g = it->raw();
-    auto found = m_Objects.find(g);
-    if (found == m_Objects.end()) continue;
+    auto owned = m_Objects.extract(it->raw());
+    if (owned.empty()) continue;
+    GameObject* g = owned.mapped().get();
     for (auto& c : g->m_Components) {
-      if (auto* s = dynamic_cast<Script*>(c.get())) {
+      if (Script* s = c->m_Script) {
         s->StopAllCoroutines();
         UnregisterScript(s);
       }
       c->MarkDead();
     }
     g->MarkDead();
-    auto owned = std::move(found->second);
-    m_Objects.erase(found);
-    owned.reset();
   }
 }
 
@@ -399,7 +413,7 @@ void World::DestroyComponentNow(Component* c) {
     return;
   }
   c->m_DestroyPending = true;
-  auto* s = dynamic_cast<Script*>(c);
+  auto* s = c->m_Script;
   if (s) s->StopAllCoroutines();
   if (c->m_EnabledNotified) {
     SetNotified(c, false);

@@ -218,6 +218,14 @@ class World {
   void CompactScripts();
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> m_Objects;
+  // The object lists of DestroyNow, one per nesting level (hooks destroy
+  // more); m_DestroyDepth levels are in use.
+  struct DestroyLists {
+    std::vector<GameObject*> subtree;
+    std::vector<Ref<GameObject>> refs;
+  };
+  std::vector<std::unique_ptr<DestroyLists>> m_DestroyLists;
+  size_t m_DestroyDepth = 0;
   std::vector<std::unique_ptr<Scene>> m_Scenes;  // loaded scenes; persistent last
   Scene* m_Active = nullptr;
   Scene* m_Persistent = nullptr;

@@ -23,6 +23,33 @@ class LifecycleTest : public testsupport::WorldTest {
   }
 };
 
+// Destroys child C of P at once; C's hook `when` destroys P at once.
+void DestroyChildThatDestroysItsParent(World& w, const std::string& when) {
+  struct Unroot : Probe {
+    std::string m_When;
+    void OnDisable() override {
+      Probe::OnDisable();
+      if (m_When == "OnDisable") Object::DestroyImmediate(m_Other.get());
+    }
+    void OnDestroy() override {
+      Probe::OnDestroy();
+      if (m_When == "OnDestroy") Object::DestroyImmediate(m_Other.get());
+    }
+  };
+  auto* p = w.CreateGameObject("P");
+  auto* c = w.CreateGameObject("C", p->transform());
+  p->AddComponent<Probe>();
+  auto unroot = std::make_unique<Unroot>();
+  unroot->m_Other = p;
+  unroot->m_When = when;
+  c->Attach(std::move(unroot));
+  Ref<GameObject> rp(p), rc(c);
+  w.Step();
+  Journal().clear();
+  Object::DestroyImmediate(c);
+  if (rp || rc || w.ObjectCount() != 0) Journal().push_back("--left alive");
+}
+
 struct LifecycleCase {
   const char* name;
   std::function<void(LifecycleTest&, World&)> act;
@@ -92,6 +119,12 @@ TEST_F(LifecycleTest, OrderTable) {
          w.Step();
        },
        {"A.Awake", "--enable", "A.OnEnable", "A.Start"}},
+      {"a child's OnDisable destroys its parent at once: every hook once, both gone",
+       [](LifecycleTest&, World& w) { DestroyChildThatDestroysItsParent(w, "OnDisable"); },
+       {"C.OnDisable", "P.OnDisable", "C.OnDestroy", "P.OnDestroy"}},
+      {"a child's OnDestroy destroys its parent at once: every hook once, both gone",
+       [](LifecycleTest&, World& w) { DestroyChildThatDestroysItsParent(w, "OnDestroy"); },
+       {"C.OnDisable", "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
