@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Template.h"
@@ -109,9 +108,14 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
   Application::SetAssetsPath(dir.string());
   World world;
   auto prefab = Resources::Load<Prefab>("Prefabs/Big");
+  if (!prefab) state.SkipWithError("the template Prefabs/Big could not be read");
   for (auto _ : state) {
     GameObject* go = prefab->Instantiate();
     state.PauseTiming();
+    if (!go || go->transform()->childCount() != 199) {
+      state.SkipWithError("the template did not make its 200 objects");
+      break;
+    }
     world.DestroyImmediate(go);
     state.ResumeTiming();
   }
@@ -143,6 +147,10 @@ void BM_SceneTeardown(benchmark::State& state) {
     world.LoadScene("Empty");
     state.ResumeTiming();
     world.Step();
+    if (world.ObjectCount() != 0) {
+      state.SkipWithError("the scene change left objects alive");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -159,6 +167,10 @@ void BM_SceneTeardown_Bare(benchmark::State& state) {
     state.PauseTiming();
     world.LoadScene("Empty");
     world.Step();
+    if (world.ObjectCount() != 0) {
+      state.SkipWithError("the scene change left objects alive");
+      break;
+    }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -166,10 +178,3 @@ void BM_SceneTeardown_Bare(benchmark::State& state) {
 BENCHMARK(BM_SceneTeardown_Bare)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  Debug::SetEchoToStderr(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -102,4 +102,3 @@ void BM_BarePreparedUpsert1000(benchmark::State& state) {
 BENCHMARK(BM_BarePreparedUpsert1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();

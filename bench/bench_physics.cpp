@@ -103,4 +103,3 @@ BENCHMARK(BM_OverlapPoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench_physics
 
-BENCHMARK_MAIN();

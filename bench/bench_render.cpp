@@ -200,4 +200,3 @@ static void BM_FrameClear_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameClear_Bare)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

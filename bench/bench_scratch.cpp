@@ -31,4 +31,3 @@ static void BM_ScratchSegment(benchmark::State& state) {
 }
 BENCHMARK(BM_ScratchSegment)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

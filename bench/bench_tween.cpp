@@ -188,4 +188,3 @@ BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
