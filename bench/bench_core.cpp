@@ -3,11 +3,13 @@
 // floor the engine's one is measured against in the same run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <vector>
 
+#include "Spread.h"
 #include "engine/core/Application.h"
 #include "engine/core/Script.h"
 #include "engine/core/Serialize.h"
@@ -59,6 +61,34 @@ void BM_FrameWithUpdatingScripts_Bare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdatingScripts_Bare)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The two above, round by round in one process: 20 world frames, then the
+// bare loop 20 times over the same scripts. Reports the median and 90th
+// percentile of the ratio of their times.
+void BM_FrameWithUpdatingScripts_Paired(benchmark::State& state) {
+  World world;
+  std::vector<Script*> scripts;
+  for (int i = 0; i < state.range(0); ++i) scripts.push_back(world.CreateGameObject("s")->AddComponent<Spinner>());
+  world.Step(1.f / 60.f);
+  constexpr int kFrames = 20;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    for (int f = 0; f < kFrames; ++f) world.Step(1.f / 60.f);
+    const auto b = Clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      for (Script* s : scripts) s->Update();
+      benchmark::ClobberMemory();
+    }
+    const auto c = Clock::now();
+    const double frames = std::chrono::duration<double>(b - a).count();
+    ratios.push_back(frames / std::chrono::duration<double>(c - b).count());
+    state.SetIterationTime(frames / kFrames);
+  }
+  ReportSpread(state, ratios, "ratio");
+}
+BENCHMARK(BM_FrameWithUpdatingScripts_Paired)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // As many scripts again that override no hook: they cost the frame nothing.
 void BM_FrameWithUpdatingAndIdleScripts(benchmark::State& state) {
