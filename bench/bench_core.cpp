@@ -207,4 +207,32 @@ void BM_SceneTeardown_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneTeardown_Bare)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// The two above in each round of one process: making the objects and their
+// first frame, then the frame that tears them down. Reports the median and
+// 90th percentile of the ratio of teardown to making.
+void BM_SceneTeardown_Paired(benchmark::State& state) {
+  BenchAssets assets;
+  World world;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+    world.Step();
+    world.LoadScene("Empty");
+    const auto b = Clock::now();
+    world.Step();
+    const auto c = Clock::now();
+    if (world.ObjectCount() != 0) {
+      state.SkipWithError("the scene change left objects alive");
+      break;
+    }
+    const double teardown = std::chrono::duration<double>(c - b).count();
+    ratios.push_back(teardown / std::chrono::duration<double>(b - a).count());
+    state.SetIterationTime(teardown);
+  }
+  ReportSpread(state, ratios, "ratio");
+}
+BENCHMARK(BM_SceneTeardown_Paired)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
