@@ -70,23 +70,11 @@ void BM_FrameWithUpdatingScripts_Paired(benchmark::State& state) {
   std::vector<Script*> scripts;
   for (int i = 0; i < state.range(0); ++i) scripts.push_back(world.CreateGameObject("s")->AddComponent<Spinner>());
   world.Step(1.f / 60.f);
-  constexpr int kFrames = 20;
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> ratios;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    for (int f = 0; f < kFrames; ++f) world.Step(1.f / 60.f);
-    const auto b = Clock::now();
-    for (int f = 0; f < kFrames; ++f) {
-      for (Script* s : scripts) s->Update();
-      benchmark::ClobberMemory();
-    }
-    const auto c = Clock::now();
-    const double frames = std::chrono::duration<double>(b - a).count();
-    ratios.push_back(frames / std::chrono::duration<double>(c - b).count());
-    state.SetIterationTime(frames / kFrames);
-  }
-  ReportSpread(state, ratios, "ratio");
+  RunPairedRounds(
+      state, 20, [&] { world.Step(1.f / 60.f); },
+      [&] {
+        for (Script* s : scripts) s->Update();
+      });
 }
 BENCHMARK(BM_FrameWithUpdatingScripts_Paired)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,6 @@
 // as a plain loop over the same targets.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -119,23 +118,11 @@ void BM_FloatTweens_Paired(benchmark::State& state) {
   }
   std::vector<BareTrack> tracks(n);
   AnimateOnce(world);
-  constexpr int kFrames = 20;
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> ratios;
-  for (auto _ : state) {
-    const auto a = Clock::now();
-    for (int f = 0; f < kFrames; ++f) AnimateOnce(world);
-    const auto b = Clock::now();
-    for (int f = 0; f < kFrames; ++f) {
-      for (size_t i = 0; i < n; ++i) bare[i] = tracks[i].start + tracks[i].change * tracks[i].Advance(1.f / 60.f, 1, OutQuad);
-      benchmark::ClobberMemory();
-    }
-    const auto c = Clock::now();
-    const double tween = std::chrono::duration<double>(b - a).count();
-    ratios.push_back(tween / std::chrono::duration<double>(c - b).count());
-    state.SetIterationTime(tween / kFrames);
-  }
-  ReportSpread(state, ratios, "ratio");
+  RunPairedRounds(
+      state, 20, [&] { AnimateOnce(world); },
+      [&] {
+        for (size_t i = 0; i < n; ++i) bare[i] = tracks[i].start + tracks[i].change * tracks[i].Advance(1.f / 60.f, 1, OutQuad);
+      });
 }
 BENCHMARK(BM_FloatTweens_Paired)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
