@@ -153,6 +153,19 @@ struct BenchAssets {
   ~BenchAssets() { std::filesystem::remove_all(dir); }
 };
 
+// `n` root objects that each hold a script.
+void MakeSpinners(World& world, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+}
+
+// Whether the scene change removed every object; the benchmark reports an
+// error when it did not.
+bool SceneChanged(benchmark::State& state, const World& world) {
+  if (world.ObjectCount() == 0) return true;
+  state.SkipWithError("the scene change left objects alive");
+  return false;
+}
+
 // A scene change away from a scene of N root objects that each hold a
 // started script: the frame that ends with the change.
 void BM_SceneTeardown(benchmark::State& state) {
@@ -160,15 +173,12 @@ void BM_SceneTeardown(benchmark::State& state) {
   World world;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+    MakeSpinners(world, state.range(0));
     world.Step();
     world.LoadScene("Empty");
     state.ResumeTiming();
     world.Step();
-    if (world.ObjectCount() != 0) {
-      state.SkipWithError("the scene change left objects alive");
-      break;
-    }
+    if (!SceneChanged(state, world)) break;
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -180,15 +190,12 @@ void BM_SceneTeardown_Bare(benchmark::State& state) {
   BenchAssets assets;
   World world;
   for (auto _ : state) {
-    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+    MakeSpinners(world, state.range(0));
     world.Step();
     state.PauseTiming();
     world.LoadScene("Empty");
     world.Step();
-    if (world.ObjectCount() != 0) {
-      state.SkipWithError("the scene change left objects alive");
-      break;
-    }
+    if (!SceneChanged(state, world)) break;
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -205,16 +212,13 @@ void BM_SceneTeardown_Paired(benchmark::State& state) {
   std::vector<double> ratios;
   for (auto _ : state) {
     const auto a = Clock::now();
-    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("o")->AddComponent<Spinner>();
+    MakeSpinners(world, state.range(0));
     world.Step();
     world.LoadScene("Empty");
     const auto b = Clock::now();
     world.Step();
     const auto c = Clock::now();
-    if (world.ObjectCount() != 0) {
-      state.SkipWithError("the scene change left objects alive");
-      break;
-    }
+    if (!SceneChanged(state, world)) break;
     const double teardown = std::chrono::duration<double>(c - b).count();
     ratios.push_back(teardown / std::chrono::duration<double>(b - a).count());
     state.SetIterationTime(teardown);
